@@ -1,0 +1,6 @@
+#pragma once
+namespace mathloom {
+class OperationTable;
+// GetAppVersion and GetPendingOAuthURL.
+void registerAppOperations(OperationTable& table);
+}  // namespace mathloom

@@ -1,0 +1,42 @@
+#pragma once
+// Typed access to an operation's positional JSON arguments. A wrong type
+// raises ArgumentError, which the operation table turns into a failure answer.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace mathloom {
+
+class ArgumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class OperationArgs {
+ public:
+  OperationArgs(std::string_view operation, const nlohmann::json& array) : operation_(operation), array_(array) {}
+
+  // A text; null or a missing argument reads as the empty text.
+  std::string text(std::size_t index) const;
+  // An id that may be null or omitted ("none", e.g. the library's top level).
+  std::optional<std::string> optionalId(std::size_t index) const;
+  // A boolean; null or missing reads as false.
+  bool boolean(std::size_t index) const;
+  // A list; null or missing reads as an empty list.
+  nlohmann::json list(std::size_t index) const;
+  // An object; null or missing reads as an empty object.
+  nlohmann::json object(std::size_t index) const;
+  // Any value; missing reads as null.
+  const nlohmann::json& value(std::size_t index) const;
+
+ private:
+  [[noreturn]] void wrongType(std::size_t index, std::string_view expected) const;
+
+  std::string operation_;
+  const nlohmann::json& array_;
+};
+
+}  // namespace mathloom

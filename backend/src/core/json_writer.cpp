@@ -1,0 +1,169 @@
+#include "core/json_writer.h"
+
+#include "core/utf8.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace mathloom {
+namespace {
+
+constexpr const char* kHex = "0123456789abcdef";
+
+void appendUnicodeEscape(std::string& out, unsigned code) {
+  out += "\\u";
+  out += kHex[(code >> 12) & 0xF];
+  out += kHex[(code >> 8) & 0xF];
+  out += kHex[(code >> 4) & 0xF];
+  out += kHex[code & 0xF];
+}
+
+void appendString(std::string& out, const std::string& s) {
+  out += '"';
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '<': case '>': case '&': appendUnicodeEscape(out, c); break;
+        default:
+          if (c < 0x20) appendUnicodeEscape(out, c);
+          else out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t n = utf8SequenceLength(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD for each invalid byte
+      ++i;
+      continue;
+    }
+    // U+2028 and U+2029 (E2 80 A8 / E2 80 A9) break JavaScript string literals.
+    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+      appendUnicodeEscape(out, static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029);
+    } else {
+      out.append(s, i, n);
+    }
+    i += n;
+  }
+  out += '"';
+}
+
+void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+template <class Json>
+void appendValue(std::string& out, const Json& v, int depth) {
+  using nlohmann::detail::value_t;
+  switch (v.type()) {
+    case value_t::null: out += "null"; return;
+    case value_t::boolean: out += v.template get<bool>() ? "true" : "false"; return;
+    case value_t::string: appendString(out, v.template get_ref<const std::string&>()); return;
+    case value_t::number_integer: {
+      const auto n = v.template get<std::int64_t>();
+      // Values are numbers of double precision: integers beyond 2^53 print as doubles do.
+      if (n > (std::int64_t{1} << 53) || n < -(std::int64_t{1} << 53)) out += formatJsonNumber(static_cast<double>(n));
+      else out += std::to_string(n);
+      return;
+    }
+    case value_t::number_unsigned: {
+      const auto n = v.template get<std::uint64_t>();
+      if (n > (std::uint64_t{1} << 53)) out += formatJsonNumber(static_cast<double>(n));
+      else out += std::to_string(n);
+      return;
+    }
+    case value_t::number_float: out += formatJsonNumber(v.template get<double>()); return;
+    case value_t::array: {
+      if (v.empty()) { out += "[]"; return; }
+      out += "[\n";
+      bool first = true;
+      for (const auto& item : v) {
+        if (!first) out += ",\n";
+        first = false;
+        appendIndent(out, depth + 1);
+        appendValue(out, item, depth + 1);
+      }
+      out += '\n';
+      appendIndent(out, depth);
+      out += ']';
+      return;
+    }
+    case value_t::object: {
+      if (v.empty()) { out += "{}"; return; }
+      out += "{\n";
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        appendIndent(out, depth + 1);
+        appendString(out, it.key());
+        out += ": ";
+        appendValue(out, it.value(), depth + 1);
+      }
+      out += '\n';
+      appendIndent(out, depth);
+      out += '}';
+      return;
+    }
+    case value_t::binary:
+    case value_t::discarded: out += "null"; return;
+  }
+}
+
+}  // namespace
+
+std::string formatJsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  // The shortest digits that read back to the same double, in scientific form.
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  const std::string sci(buf, res.ptr);
+  const double magnitude = std::fabs(value);
+  if (magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21)) {
+    std::string s = sci;
+    // "1e-07" -> "1e-7": a single-digit negative exponent loses its padding zero.
+    const auto n = s.size();
+    if (n >= 4 && s[n - 4] == 'e' && s[n - 3] == '-' && s[n - 2] == '0') s.erase(n - 2, 1);
+    return s;
+  }
+  // Lay the same digits out without an exponent, padding with zeros: exact
+  // decimal expansions would print digits that the double does not carry.
+  const auto e = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+    if (sci[i] != '.') digits += sci[i];
+  const int exponent = std::stoi(sci.substr(e + 1));
+  std::string out = negative ? "-" : "";
+  const int pointAt = exponent + 1;  // digits before the decimal point
+  if (pointAt <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+  } else if (static_cast<std::size_t>(pointAt) >= digits.size()) {
+    out += digits + std::string(static_cast<std::size_t>(pointAt) - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(pointAt)) + "." + digits.substr(static_cast<std::size_t>(pointAt));
+  }
+  return out;
+}
+
+std::string writeJson(const nlohmann::json& value) {
+  std::string out;
+  appendValue(out, value, 0);
+  return out;
+}
+
+std::string writeJson(const nlohmann::ordered_json& value) {
+  std::string out;
+  appendValue(out, value, 0);
+  return out;
+}
+
+}  // namespace mathloom

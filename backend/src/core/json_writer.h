@@ -1,0 +1,21 @@
+#pragma once
+// Writes JSON in the exact form of the application's persistent files:
+// two-space indentation, one member per line, no final line feed, "<", ">"
+// and "&" escaped as \u003c \u003e \u0026, U+2028/U+2029 escaped, invalid
+// UTF-8 replaced by U+FFFD, and numbers in their shortest round-trip form.
+//
+// Key order is the order the value holds: nlohmann::json keeps keys in
+// ascending byte order, nlohmann::ordered_json in insertion (record) order.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace mathloom {
+
+std::string writeJson(const nlohmann::json& value);
+std::string writeJson(const nlohmann::ordered_json& value);
+
+// The number form alone, exposed for tests.
+std::string formatJsonNumber(double value);
+
+}  // namespace mathloom

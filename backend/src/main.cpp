@@ -1,0 +1,26 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/call_command.h"
+#include "app/command_line.h"
+#include "app/oauth_callback.h"
+#include "shell/desktop_shell.h"
+
+int main(int argc, char** argv) {
+  using namespace mathloom;
+  static App app;  // lives for the whole process
+  publishApp(&app);
+
+  const std::vector<std::string> args(argv, argv + argc);
+  if (args.size() >= 2 && args[1] == "call") {
+    return runCallCommand(app, std::span(args).subspan(2), std::cout, std::cerr);
+  }
+
+  const CommandLineEffects effects = walkCommandLine(args);
+  if (effects.justUpdated) setJustUpdated(true);
+  for (const auto& address : effects.schemeAddresses) writeOAuthFile(address);
+
+  return runDesktopShell(app);
+}

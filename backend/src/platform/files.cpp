@@ -1,0 +1,135 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "core/uuid.h"
+
+namespace mathloom::platform {
+namespace {
+
+// Closes a descriptor on every path out of a function.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+FileResult writeAll(int fd, std::string_view data, const fs::path& path) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(systemErrorText("write", path, errno));
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+FileResult syncDir(const fs::path& dir) {
+  Fd d(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (d.fd < 0) return std::unexpected(systemErrorText("open", dir, errno));
+  if (::fsync(d.fd) != 0 && errno != EINVAL) return std::unexpected(systemErrorText("sync", dir, errno));
+  return {};
+}
+
+}  // namespace
+
+std::string systemErrorText(std::string_view operation, const fs::path& path, int err) {
+  std::string reason = std::strerror(err);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return std::string(operation) + " " + path.string() + ": " + reason;
+}
+
+std::expected<std::string, std::string> readFile(const fs::path& path) {
+  Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (f.fd < 0) return std::unexpected(systemErrorText("open", path, errno));
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(systemErrorText("read", path, errno));
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+FileResult makeDirs(const fs::path& dir) {
+  if (dir.empty()) return {};
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return std::unexpected("mkdir " + dir.string() + ": " + ec.message());
+  if (!fs::is_directory(dir, ec)) return std::unexpected(systemErrorText("mkdir", dir, ENOTDIR));
+  return {};
+}
+
+FileResult writeFileAtomic(const fs::path& path, std::string_view data, std::string_view tempPrefix,
+                           std::string_view tempSuffix) {
+  const fs::path dir = path.parent_path();
+  const std::string prefix = tempPrefix.empty() ? "." + path.filename().string() + "-" : std::string(tempPrefix);
+  const fs::path temp = dir / (prefix + newUUID().substr(0, 8) + std::string(tempSuffix));
+  {
+    Fd f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (f.fd < 0) return std::unexpected(systemErrorText("open", temp, errno));
+    auto written = writeAll(f.fd, data, temp);
+    if (written && ::fsync(f.fd) != 0) written = std::unexpected(systemErrorText("sync", temp, errno));
+    if (!written) {
+      ::unlink(temp.c_str());
+      return written;
+    }
+    // Keep the permissions of the file being replaced.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) ::fchmod(f.fd, st.st_mode & 07777);
+    if (::close(f.fd) != 0) {
+      f.fd = -1;
+      const int err = errno;
+      ::unlink(temp.c_str());
+      return std::unexpected(systemErrorText("close", temp, err));
+    }
+    f.fd = -1;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return std::unexpected(systemErrorText("rename", path, err));
+  }
+  // The new content is in place; a folder that cannot be flushed only weakens
+  // durability across a power cut, so it does not turn the write into a failure.
+  (void)syncDir(dir);
+  return {};
+}
+
+FileResult writeFilePlain(const fs::path& path, std::string_view data, unsigned mode) {
+  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  if (f.fd < 0) return std::unexpected(systemErrorText("open", path, errno));
+  return writeAll(f.fd, data, path);
+}
+
+FileResult removeFile(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return std::unexpected(systemErrorText("remove", path, errno));
+  return {};
+}
+
+bool fileExists(const fs::path& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace mathloom::platform
