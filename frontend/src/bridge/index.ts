@@ -1,0 +1,4 @@
+export * from './operations';
+export * from './events';
+export * from './types';
+export { setBridgeTransport, type BridgeTransport } from './transport';
