@@ -31,7 +31,8 @@ test-frontend:
 	cd frontend && npx vitest run
 
 bench: deps build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+	cd frontend && npm run --silent bench
 
 clean:
 	rm -rf $(BUILD_DIR) frontend/dist
