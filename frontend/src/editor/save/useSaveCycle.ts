@@ -1,0 +1,111 @@
+// Writes the open note to its file 1.5 s after the last change (opening a
+// note counts as a change), offers an immediate save for the update
+// handshake, and reports the save state for the header's save dot.
+
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { SaveFile, type BlockData, type DocumentSettings, type FileIdResult } from '../../bridge';
+import type { BlockList } from '../model/types';
+import { useUpdateGuard } from './useUpdateGuard';
+
+export const AUTOSAVE_DELAY_MS = 1500;
+
+export type SaveStatus = 'idle' | 'saving' | 'saved' | 'error';
+
+/** What is pushed to the cloud after a save. */
+export interface CloudNote {
+  fileId: string | null;
+  fileName: string;
+  blocks: BlockList;
+  settings: DocumentSettings;
+}
+
+/**
+ * Pushes a saved note to the cloud. Resolves when the note is not marked for
+ * sync, when it was pushed, or when a conflict answer was handled (the sync
+ * state refreshed); rejects on any other failure.
+ */
+export type PushToCloud = (note: CloudNote) => Promise<void>;
+
+export interface SaveCycleInput {
+  /** The note's file; null until the note is loaded, and nothing is saved before. */
+  path: string | null;
+  fileId: string | null;
+  fileName: string;
+  blocks: BlockList;
+  settings: DocumentSettings;
+  pushToCloud?: PushToCloud;
+}
+
+export interface SaveCycle {
+  saveStatus: SaveStatus;
+  statusMessage: string;
+  /** Saves now. True when saved or when there is no file; false when the file could not be written; rejects when the cloud push failed. */
+  handleForceSave: () => Promise<boolean>;
+}
+
+async function writeFile(path: string, blocks: BlockList, settings: DocumentSettings): Promise<FileIdResult> {
+  try {
+    return await SaveFile(path, blocks as BlockData[], settings);
+  } catch (error) {
+    return { success: false, error: error instanceof Error ? error.message : String(error), fileId: '' };
+  }
+}
+
+export function useSaveCycle(input: SaveCycleInput): SaveCycle {
+  const [saveStatus, setSaveStatus] = useState<SaveStatus>('idle');
+  const [statusMessage, setStatusMessage] = useState('');
+  const latest = useRef(input);
+  latest.current = input;
+  const open = useRef(true);
+
+  const setStatus = useCallback((status: SaveStatus, message: string) => {
+    if (!open.current) return;
+    setSaveStatus(status);
+    setStatusMessage(message);
+  }, []);
+
+  /** Writes the latest list; answers whether the file was written. */
+  const save = useCallback(async (): Promise<CloudNote | null> => {
+    const { path, fileId, fileName, blocks, settings } = latest.current;
+    if (path === null) return null;
+    setStatus('saving', 'Saving...');
+    const result = await writeFile(path, blocks, settings);
+    if (!result.success) {
+      setStatus('error', result.error || 'Save failed');
+      return null;
+    }
+    setStatus('saved', 'Saved');
+    return { fileId, fileName, blocks, settings };
+  }, [setStatus]);
+
+  const { path, fileId, fileName, blocks, settings } = input;
+  useEffect(() => {
+    if (path === null) return;
+    setStatus('saving', 'Saving...');
+    const timer = setTimeout(async () => {
+      const saved = await save();
+      // A failed push is retried with the next save; a conflict is handled by the sync side.
+      if (saved) latest.current.pushToCloud?.(saved).catch(() => {});
+    }, AUTOSAVE_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [path, fileId, fileName, blocks, settings, save, setStatus]);
+
+  useEffect(() => {
+    open.current = true;
+    return () => {
+      open.current = false;
+    };
+  }, []);
+
+  const handleForceSave = useCallback(async (): Promise<boolean> => {
+    if (latest.current.path === null) return true;
+    const saved = await save();
+    if (!saved) return false;
+    await latest.current.pushToCloud?.(saved);
+    return true;
+  }, [save]);
+
+  useUpdateGuard(handleForceSave);
+
+  return { saveStatus, statusMessage, handleForceSave };
+}
