@@ -66,7 +66,7 @@ describe('block operations provider', () => {
     expect(current().state.canRedo).toBe(true);
   });
 
-  it.each([
+  it.each<[string, () => unknown]>([
     ['useBlockOps', useBlockOps],
     ['useBlocks', useBlocks],
   ])('%s fails outside its provider with a message naming both', (name, accessor) => {

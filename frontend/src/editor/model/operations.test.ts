@@ -277,7 +277,7 @@ describe('pasteBlocks', () => {
   it('keeps the pasted result independent of the clipboard records', () => {
     const source = clipboard() as Block[];
     const result = pasteBlocks([], source, null) as AppliedResult;
-    (source[1].choices as { text: string }[])[0].text = 'changed';
+    (source[1].choices as unknown as { text: string }[])[0].text = 'changed';
     (source[0].children as Block[]).pop();
     expect(result.nextBlocks[1].choices![0].text).toBe('a');
     expect(result.nextBlocks[0].children).toHaveLength(2);
