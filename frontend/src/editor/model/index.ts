@@ -1,0 +1,29 @@
+// The editor's document model: block records, tree queries, the nesting
+// rule, the six pure block operations, the block store with its history,
+// and the provider that binds the operations to one editor page.
+
+export * from './types';
+export { nextBlockId } from './ids';
+export { createBlock, createParagraph } from './newBlock';
+export { canNestInside } from './nesting';
+export {
+  childrenOf,
+  findBlock,
+  findParent,
+  findPath,
+  descendantIds,
+  topMostIds,
+  selectionClosure,
+} from './tree';
+export { addBlock, deleteBlock, deleteBlocks, updateBlock, reorderBlocks, pasteBlocks, BLOCK_WARNINGS } from './operations';
+export { sameContent } from './sameContent';
+export {
+  BlockStore,
+  HISTORY_LIMIT,
+  HISTORY_MERGE_MS,
+  type BlockStoreSnapshot,
+  type BlocksUpdate,
+  type SetBlocksOptions,
+} from './history';
+export { BlockOpsProvider, useBlockOps, useBlocks, type BlockOps } from './BlockOpsContext';
+export { scrollBlockIntoView, type ScrollOptions } from './scrollBlockIntoView';

@@ -1,0 +1,76 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { scrollBlockIntoView } from './scrollBlockIntoView';
+
+let frames: FrameRequestCallback[];
+
+function runFrames() {
+  while (frames.length) frames.shift()!(0);
+}
+
+function place(element: Element, top: number, height: number) {
+  vi.spyOn(element, 'getBoundingClientRect').mockReturnValue({ top, bottom: top + height, height } as DOMRect);
+}
+
+/** A canvas showing client rows 100..500, scrolled down by 1000 px, holding block 7. */
+function canvasWithBlock(blockTop: number) {
+  const canvas = document.createElement('div');
+  canvas.className = 'canvas';
+  Object.defineProperty(canvas, 'clientHeight', { value: 400 });
+  canvas.scrollTop = 1000;
+  canvas.scrollTo = vi.fn() as typeof canvas.scrollTo;
+  const block = document.createElement('div');
+  block.id = 'block-7';
+  canvas.append(block);
+  document.body.append(canvas);
+  place(canvas, 100, 400);
+  place(block, blockTop, 50);
+  return canvas;
+}
+
+beforeEach(() => {
+  frames = [];
+  vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+});
+afterEach(() => {
+  vi.restoreAllMocks();
+  document.body.innerHTML = '';
+});
+
+describe('scrolling a block into view', () => {
+  it('looks for a missing block on the next frames, six attempts in all', () => {
+    scrollBlockIntoView(7);
+    runFrames();
+    expect(window.requestAnimationFrame).toHaveBeenCalledTimes(5);
+  });
+
+  it('finds a block that appears a frame later', () => {
+    scrollBlockIntoView(7);
+    const canvas = canvasWithBlock(900);
+    runFrames();
+    expect(canvas.scrollTo).toHaveBeenCalledTimes(1);
+  });
+
+  it('centres a block outside any canvas', () => {
+    const block = document.createElement('div');
+    block.id = 'block-7';
+    block.scrollIntoView = vi.fn();
+    document.body.append(block);
+    scrollBlockIntoView(7);
+    expect(block.scrollIntoView).toHaveBeenCalledWith({ block: 'center' });
+  });
+
+  it.each<[string, number, boolean, number | null]>([
+    ['leaves a block visible within the margins alone', 124, false, null],
+    ['scrolls a block too near the top edge', 123, false, 1000 + (123 - 100) + 25 - 200],
+    ['leaves a block touching the bottom margin alone', 426, false, null],
+    ['scrolls a block too near the bottom edge', 427, false, 1000 + 327 + 25 - 200],
+    ['scrolls a block below the visible box', 900, false, 1000 + 800 + 25 - 200],
+    ['scrolls a visible block when forced', 300, true, 1000 + 200 + 25 - 200],
+    ['never scrolls to a negative position', -2000, false, 0],
+  ])('%s', (_name, blockTop, force, expectedTop) => {
+    const canvas = canvasWithBlock(blockTop);
+    scrollBlockIntoView(7, { force });
+    if (expectedTop === null) expect(canvas.scrollTo).not.toHaveBeenCalled();
+    else expect(canvas.scrollTo).toHaveBeenCalledWith({ top: expectedTop, behavior: 'smooth' });
+  });
+});
