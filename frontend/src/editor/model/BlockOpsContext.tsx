@@ -50,7 +50,7 @@ export function BlockOpsProvider({ children, store: givenStore }: { children: Re
       if (result.warning) showWarning(result.warning, 'error');
       return null;
     };
-    const scrollTo = (result: AppliedResult | null, id: BlockId | undefined) => {
+    const scrollToBlock = (result: AppliedResult | null, id: BlockId | undefined) => {
       if (result && id !== undefined) scrollBlockIntoView(id);
       return result;
     };
@@ -65,7 +65,7 @@ export function BlockOpsProvider({ children, store: givenStore }: { children: Re
         resetBlocks: store.resetBlocks,
         addBlock: (type, insertAt = null, targetParentId = null, insertPosition = 'bottom') => {
           const result = apply(ops.addBlock(blocks(), type, insertAt, targetParentId, insertPosition));
-          return scrollTo(result, result?.newBlockId);
+          return scrollToBlock(result, result?.newBlockId);
         },
         deleteBlock: (id) => apply(ops.deleteBlock(blocks(), id)),
         deleteBlocks: (ids) => apply(ops.deleteBlocks(blocks(), ids)),
@@ -74,7 +74,7 @@ export function BlockOpsProvider({ children, store: givenStore }: { children: Re
           apply(ops.reorderBlocks(blocks(), blockIds, insertAt, targetParentId)),
         pasteBlocks: (blocksToPaste, insertAt = null, targetParentId = null) => {
           const result = apply(ops.pasteBlocks(blocks(), blocksToPaste, insertAt, targetParentId));
-          return scrollTo(result, result?.insertedIds?.[0]);
+          return scrollToBlock(result, result?.insertedIds?.[0]);
         },
       },
     };

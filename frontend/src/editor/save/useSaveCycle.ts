@@ -64,7 +64,7 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
     setStatusMessage(message);
   }, []);
 
-  /** Writes the latest list; answers whether the file was written. */
+  /** Writes the latest state; answers what was written, or null when nothing was. */
   const save = useCallback(async (): Promise<CloudNote | null> => {
     const { path, fileId, fileName, blocks, settings } = latest.current;
     if (path === null) return null;
