@@ -63,7 +63,7 @@ it('block model on a long note', () => {
 
   const clock = { now: 1_000_000 };
   const store = new BlockStore([], () => clock.now);
-  store.resetBlocks(note.blocks);
+  reportTimes('resetBlocks (loading the note)', sample(10, () => store.resetBlocks(note.blocks)));
 
   let text = '<p>';
   const keystroke = (gapMs: number) => () => {
