@@ -4,13 +4,18 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build frontend backend test-backend test-frontend bench clean
+# Test builds compile in the hooks the end-to-end suite uses; `make build`
+# and `make run` never do. Switching rebuilds a single source file.
+TEST_HOOKS ?= OFF
+
+.PHONY: run test deps build frontend backend test-backend test-frontend test-e2e bench dev clean
 
 run: deps build
 	./$(BUILD_DIR)/mathloom
 
-test: deps build
-	$(MAKE) test-backend test-frontend
+test: deps
+	$(MAKE) build TEST_HOOKS=ON
+	$(MAKE) test-backend test-frontend test-e2e
 
 deps:
 	@scripts/install-deps.sh
@@ -21,7 +26,7 @@ frontend:
 	cd frontend && npm run --silent build
 
 backend:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMATHLOOM_TEST_HOOKS=$(TEST_HOOKS) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test-backend:
@@ -30,9 +35,19 @@ test-backend:
 test-frontend:
 	cd frontend && npx vitest run
 
+# Drives $(BUILD_DIR)/mathloom (built with TEST_HOOKS=ON) under Xvfb.
+test-e2e:
+	cd frontend && npm run --silent e2e
+
+# The window shows the interface from the Vite dev server, with the same bridge.
+dev: deps frontend
+	cmake -S . -B build-dev -DCMAKE_BUILD_TYPE=Debug -DMATHLOOM_DEV_MODE=ON -DMATHLOOM_TESTING=OFF >/dev/null
+	cmake --build build-dev -j $(JOBS) --target mathloom
+	scripts/dev.sh build-dev/mathloom
+
 bench: deps build
 	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 	cd frontend && npm run --silent bench
 
 clean:
-	rm -rf $(BUILD_DIR) frontend/dist
+	rm -rf $(BUILD_DIR) build-dev frontend/dist

@@ -1,8 +1,22 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import type { Plugin } from 'vite';
+
+// `make dev` gives the app and the dev server one bridge token; the served
+// page carries it the way the app's own entry page does.
+function devBridgeToken(): Plugin {
+  return {
+    name: 'mathloom-dev-bridge-token',
+    apply: 'serve',
+    transformIndexHtml() {
+      const token = process.env.MATHLOOM_BRIDGE_TOKEN;
+      return token ? [{ tag: 'meta', attrs: { name: 'mathloom-bridge', content: token }, injectTo: 'head-prepend' }] : [];
+    },
+  };
+}
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), devBridgeToken()],
   // The built page is served from the app's own scheme; relative asset paths keep it origin-agnostic.
   base: './',
   build: {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,5 +23,8 @@ int main(int argc, char** argv) {
   if (effects.justUpdated) setJustUpdated(true);
   for (const auto& address : effects.schemeAddresses) writeOAuthFile(address);
 
-  return runDesktopShell(app);
+  // Not part of the walk above: only the shell reads it.
+  ShellOptions shell;
+  shell.automation = std::ranges::find(args, "--automation") != args.end();
+  return runDesktopShell(app, shell);
 }

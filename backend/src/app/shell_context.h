@@ -33,6 +33,16 @@ class ShellContext {
 
   // Ends the shell's run; safe to call from any thread.
   virtual void quit() = 0;
+
+  // Opens an address in the system browser; safe to call from any thread.
+  virtual std::expected<void, std::string> openUrl(const std::string& url) {
+    return std::unexpected("cannot open " + url + ": no desktop shell");
+  }
+
+  // Opens a file with the program the desktop associates with its type.
+  virtual std::expected<void, std::string> openPath(const std::string& path) {
+    return std::unexpected("cannot open " + path + ": no desktop shell");
+  }
 };
 
 }  // namespace mathloom

@@ -1,0 +1,60 @@
+#include "shell/asset_scheme.h"
+
+#include <libsoup/soup.h>
+
+#include "shell/asset_catalog.h"
+#include "shell/bridge_message.h"
+
+namespace mathloom {
+
+namespace {
+
+void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 length, int status,
+             std::string_view mimeType) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, length);
+  webkit_uri_scheme_response_set_status(response, status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, std::string(mimeType).c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Security-Policy", contentSecurityPolicy().c_str());
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(body);
+}
+
+void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* token = static_cast<const std::string*>(data);
+  const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  std::optional<EmbeddedAsset> asset;
+  if (isAppOrigin(uri)) asset = findAsset(embeddedAssets(), webkit_uri_scheme_request_get_path(request));
+  if (!asset) {
+    respond(request, g_memory_input_stream_new(), 0, 404, "text/plain");
+    return;
+  }
+  if (asset->path == "index.html") {
+    const std::string page = withBridgeToken(asset->bytes, *token);
+    GBytes* bytes = g_bytes_new(page.data(), page.size());
+    respond(request, g_memory_input_stream_new_from_bytes(bytes), static_cast<gint64>(page.size()), 200,
+            mimeTypeFor(asset->path));
+    g_bytes_unref(bytes);
+    return;
+  }
+  // Embedded bytes live as long as the program: served without copying.
+  respond(request, g_memory_input_stream_new_from_data(asset->bytes.data(), static_cast<gssize>(asset->bytes.size()), nullptr),
+          static_cast<gint64>(asset->bytes.size()), 200, mimeTypeFor(asset->path));
+}
+
+}  // namespace
+
+void registerAssetScheme(WebKitWebContext* context, const std::string& bridgeToken) {
+  const std::string scheme(kAppScheme);
+  // Secure like https (storage, crypto) and allowed to load module scripts.
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serveAsset,
+                                         const_cast<std::string*>(&bridgeToken), nullptr);
+}
+
+}  // namespace mathloom

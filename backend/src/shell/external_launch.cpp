@@ -1,0 +1,24 @@
+#include "shell/external_launch.h"
+
+#include <gio/gio.h>
+
+namespace mathloom {
+
+std::expected<void, std::string> openUriExternally(const std::string& uri) {
+  GError* error = nullptr;
+  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return {};
+  std::string message = error ? error->message : "cannot open " + uri;
+  g_clear_error(&error);
+  return std::unexpected(message);
+}
+
+std::expected<void, std::string> openPathWithDefaultApp(const std::string& path) {
+  GFile* file = g_file_new_for_path(path.c_str());
+  gchar* uri = g_file_get_uri(file);
+  g_object_unref(file);
+  auto opened = openUriExternally(uri);
+  g_free(uri);
+  return opened;
+}
+
+}  // namespace mathloom

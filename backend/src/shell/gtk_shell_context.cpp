@@ -1,0 +1,47 @@
+#include "shell/gtk_shell_context.h"
+
+#include "core/json_reader.h"
+#include "shell/bridge_message.h"
+#include "shell/external_launch.h"
+#include "shell/file_dialogs.h"
+#include "shell/main_thread.h"
+
+namespace mathloom {
+
+std::expected<std::string, std::string> GtkShellContext::openFileDialog(const FileDialogOptions& options) {
+  return runOnMainThreadAndWait([&] { return runFileDialog(window_, FileDialogKind::Open, options); });
+}
+
+std::expected<std::string, std::string> GtkShellContext::saveFileDialog(const FileDialogOptions& options) {
+  return runOnMainThreadAndWait([&] { return runFileDialog(window_, FileDialogKind::Save, options); });
+}
+
+void GtkShellContext::emitEvent(const std::string& name, const nlohmann::json& data) {
+  postToMainThread([view = view_, name, payload = bridgeAnswerText(data)] {
+    // The page's bridge module defines the entry point; before it has, or on
+    // a page without it, the event is dropped like any unsubscribed event.
+    // Name and payload travel as arguments, never as script text.
+    const std::string body = "const deliver = window." + std::string(kPageEventFunction) +
+                             "; if (typeof deliver === 'function') deliver(name, JSON.parse(payload));";
+    GVariantBuilder args;
+    g_variant_builder_init(&args, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&args, "{sv}", "name", g_variant_new_string(toValidUtf8(name).c_str()));
+    g_variant_builder_add(&args, "{sv}", "payload", g_variant_new_string(payload.c_str()));
+    webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, g_variant_builder_end(&args), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
+void GtkShellContext::quit() {
+  postToMainThread([] { gtk_main_quit(); });
+}
+
+std::expected<void, std::string> GtkShellContext::openUrl(const std::string& url) {
+  return runOnMainThreadAndWait([&] { return openUriExternally(url); });
+}
+
+std::expected<void, std::string> GtkShellContext::openPath(const std::string& path) {
+  return runOnMainThreadAndWait([&] { return openPathWithDefaultApp(path); });
+}
+
+}  // namespace mathloom

@@ -1,0 +1,18 @@
+#include "shell/test_hooks.h"
+
+#include "app/app.h"
+#include "app/result.h"
+
+namespace mathloom {
+
+std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const nlohmann::json& args) {
+  // Lets end-to-end tests make the backend emit an event of their choice.
+  if (name == "TestEmitEvent") {
+    if (args.empty() || !args[0].is_string()) return errorResult("TestEmitEvent: event name expected");
+    app.emitEvent(args[0].get<std::string>(), args.size() > 1 ? args[1] : nlohmann::json(nullptr));
+    return okResult();
+  }
+  return std::nullopt;
+}
+
+}  // namespace mathloom

@@ -1,0 +1,16 @@
+#pragma once
+// Calls that only test builds answer (MATHLOOM_TEST_HOOKS). Release builds
+// link a version that claims nothing.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+namespace mathloom {
+
+class App;
+
+// The answer when `name` is a test hook, std::nullopt otherwise.
+std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const nlohmann::json& args);
+
+}  // namespace mathloom

@@ -1,0 +1,7 @@
+#include "shell/test_hooks.h"
+
+namespace mathloom {
+
+std::optional<nlohmann::json> runTestHook(App&, std::string_view, const nlohmann::json&) { return std::nullopt; }
+
+}  // namespace mathloom

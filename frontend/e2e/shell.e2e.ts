@@ -1,0 +1,101 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { headlessCall, launchApp, runAppOnce, WAIT_TIMEOUT_MS, type RunningApp } from './harness';
+
+let app: RunningApp;
+
+beforeEach(async () => {
+  app = await launchApp();
+});
+
+afterEach(async () => {
+  await app?.close();
+});
+
+const routeOf = () => app.browser.execute(() => window.location.hash);
+
+describe('the desktop shell', () => {
+  it('opens the app page titled "Mathloom" on the dashboard route', async () => {
+    await expect(app.browser.getTitle()).resolves.toBe('Mathloom');
+    const url = await app.browser.getUrl();
+    expect(url.startsWith('mathloom-app://app/')).toBe(true);
+    await app.browser.waitUntil(async () => (await routeOf()) === '#/', { timeoutMsg: 'no "#/" route' });
+  });
+
+  it('shows the version the backend answers through the bridge', async () => {
+    const expected = headlessCall(app, 'GetAppVersion') as { version: string };
+    const shown = await app.browser.$('.app-version');
+    await shown.waitForExist();
+    await expect(shown.getText()).resolves.toBe(`Version ${expected.version}`);
+  });
+
+  it('answers every bridge call, failures included, as a result object', async () => {
+    const answers = await app.callAll([['NoSuchOperation'], ['AddColorToHistory', 42], ['GetAppVersion']]);
+    expect(answers[0]).toEqual({ success: false, error: 'unknown operation: NoSuchOperation' });
+    expect(answers[1]).toMatchObject({ success: false });
+    expect(answers[2]).toMatchObject({ success: true, platform: 'linux' });
+  });
+
+  it('refuses bridge messages that do not carry the page token', async () => {
+    const answer = await app.browser.executeAsync((done: (a: string) => void) => {
+      const handlers = (window as unknown as { webkit: { messageHandlers: Record<string, { postMessage(m: string): Promise<unknown> }> } })
+        .webkit.messageHandlers;
+      handlers.mathloom
+        .postMessage(JSON.stringify({ token: 'guess', name: 'GetAppVersion', args: [] }))
+        .then((text) => done(String(text)), (e: unknown) => done(String(e)));
+    });
+    expect(JSON.parse(answer)).toEqual({ success: false, error: 'bridge call refused: not from the application page' });
+  });
+
+  it('shows "Page not found" on an unknown route, with a link back to the dashboard', async () => {
+    await app.browser.execute(() => {
+      window.location.hash = '#/no/such/page';
+    });
+    const heading = await app.browser.$('h1=Page not found');
+    await heading.waitForExist();
+    const back = await app.browser.$('a=Back to Dashboard');
+    await back.click();
+    await app.browser.waitUntil(async () => (await routeOf()) === '#/', { timeoutMsg: 'link did not return to "#/"' });
+    await app.browser.$('.app-version').waitForExist();
+  });
+
+  it('delivers a backend event to a subscriber until it is removed', async () => {
+    const received = () => app.browser.execute(() => (window as unknown as { received: unknown[] }).received);
+    await app.browser.execute(() => {
+      const w = window as unknown as {
+        received: unknown[];
+        off: () => void;
+        mathloomBridge: { subscribe(e: string, l: (d: unknown) => void): () => void };
+      };
+      w.received = [];
+      w.off = w.mathloomBridge.subscribe('update:ready', (data) => w.received.push(data));
+    });
+
+    await expect(app.call('TestEmitEvent', 'update:ready', { n: 1 })).resolves.toEqual({ success: true });
+    await app.browser.waitUntil(async () => ((await received()) as unknown[]).length === 1, {
+      timeoutMsg: 'event never arrived',
+    });
+    expect(await received()).toEqual([{ n: 1 }]);
+
+    await app.browser.execute(() => (window as unknown as { off: () => void }).off());
+    await app.call('TestEmitEvent', 'update:ready', { n: 2 });
+    // A marker event sent after the second one: once it arrived, the second had its chance too.
+    await app.browser.execute(() => {
+      const w = window as unknown as { marker: boolean; mathloomBridge: { subscribe(e: string, l: () => void): () => void } };
+      w.marker = false;
+      w.mathloomBridge.subscribe('update:marker', () => (w.marker = true));
+    });
+    await app.call('TestEmitEvent', 'update:marker');
+    await app.browser.waitUntil(() => app.browser.execute(() => (window as unknown as { marker: boolean }).marker), {
+      timeoutMsg: 'marker event never arrived',
+    });
+    expect(await received()).toEqual([{ n: 1 }]);
+  });
+
+  it('lets a second launch exit with status 0 while the first keeps running', async () => {
+    await app.browser.$('.app-version').waitForExist();
+    const second = runAppOnce(app, [], WAIT_TIMEOUT_MS);
+    expect(second.status).toBe(0);
+    await expect(app.call('GetAppVersion')).resolves.toMatchObject({ success: true });
+    await expect(app.browser.getTitle()).resolves.toBe('Mathloom');
+  });
+});

@@ -1,0 +1,43 @@
+import { act, type ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { installFakeBridge } from '../bridge/testing';
+import { AppRoot } from './AppRoot';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+let container: HTMLDivElement;
+let root: Root;
+
+async function render(node: ReactNode) {
+  await act(async () => root.render(node));
+}
+
+beforeEach(() => {
+  container = document.createElement('div');
+  document.body.append(container);
+  root = createRoot(container);
+  installFakeBridge({ GetAppVersion: () => ({ success: true, version: '4.5.6', platform: 'linux', arch: 'amd64' }) });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  window.location.hash = '';
+});
+
+describe('AppRoot routes', () => {
+  it.each(['#/', '#/folder/f-1'])('shows the dashboard with the version at %s', async (hash) => {
+    window.location.hash = hash;
+    await render(<AppRoot />);
+    expect(container.querySelector('.app-version')?.textContent).toBe('Version 4.5.6');
+  });
+
+  it.each(['#/nowhere', '#/note', '#/folder/a/b'])('shows "Page not found" at %s, linking back to #/', async (hash) => {
+    window.location.hash = hash;
+    await render(<AppRoot />);
+    expect(container.querySelector('h1')?.textContent).toBe('Page not found');
+    const link = [...container.querySelectorAll('a')].find((a) => a.textContent === 'Back to Dashboard');
+    expect(link?.getAttribute('href')).toBe('#/');
+  });
+});

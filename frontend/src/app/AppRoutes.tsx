@@ -1,0 +1,20 @@
+import { Route, Routes } from 'react-router';
+import { DashboardPlaceholder } from '../dashboard/DashboardPlaceholder';
+import { NotFoundPage } from './NotFoundPage';
+
+// The editor page takes the "/note/:fileId" route once it exists; until then
+// the route only names the note it was asked for.
+function NotePending() {
+  return <main className="note-pending">The editor is not available yet.</main>;
+}
+
+export function AppRoutes() {
+  return (
+    <Routes>
+      <Route path="/" element={<DashboardPlaceholder />} />
+      <Route path="/folder/:folderId" element={<DashboardPlaceholder />} />
+      <Route path="/note/:fileId" element={<NotePending />} />
+      <Route path="*" element={<NotFoundPage />} />
+    </Routes>
+  );
+}

@@ -1,0 +1,76 @@
+// The transport of the desktop shell: calls go to the WebKit script-message
+// handler "mathloom" and come back as the handler's promised reply; backend
+// events arrive through the page-level entry point the shell invokes.
+
+import { setBridgeTransport, type BridgeTransport } from './transport';
+
+interface ReplyingMessageHandler {
+  postMessage(message: string): Promise<unknown>;
+}
+
+interface WebKitWindow extends Window {
+  webkit?: { messageHandlers?: Record<string, ReplyingMessageHandler | undefined> };
+}
+
+/** Names shared with the shell. */
+export const BRIDGE_HANDLER = 'mathloom';
+export const BRIDGE_TOKEN_META = 'mathloom-bridge';
+export const PAGE_EVENT_FUNCTION = '__mathloomEvent';
+
+type Listener = (data: unknown) => void;
+
+/**
+ * Builds the transport when the page runs inside the shell; null elsewhere
+ * (a plain browser, unit tests). The shell writes a per-run token into the
+ * entry page; it is read once and removed, so that only this module, in the
+ * app's own main frame, can make calls.
+ */
+export function createWebKitTransport(win: Window = window): BridgeTransport | null {
+  const handler = (win as WebKitWindow).webkit?.messageHandlers?.[BRIDGE_HANDLER];
+  if (!handler) return null;
+  const meta = win.document.querySelector<HTMLMetaElement>(`meta[name="${BRIDGE_TOKEN_META}"]`);
+  const token = meta?.content ?? '';
+  meta?.remove();
+
+  const listeners = new Map<string, Set<Listener>>();
+  const deliver = (event: string, data: unknown) => {
+    for (const listener of [...(listeners.get(event) ?? [])]) {
+      try {
+        listener(data);
+      } catch (error) {
+        console.error(`Listener of "${event}" failed:`, error);
+      }
+    }
+  };
+  Object.defineProperty(win, PAGE_EVENT_FUNCTION, { value: deliver, configurable: false, writable: false });
+
+  return {
+    async call(name, args) {
+      const answer = await handler.postMessage(JSON.stringify({ token, name, args }));
+      return typeof answer === 'string' ? JSON.parse(answer) : answer;
+    },
+    subscribe(event, listener) {
+      const set = listeners.get(event) ?? new Set<Listener>();
+      listeners.set(event, set);
+      // A wrapper per subscription: removing one never removes another.
+      const entry: Listener = (data) => listener(data);
+      set.add(entry);
+      return () => {
+        set.delete(entry);
+      };
+    },
+  };
+}
+
+/**
+ * Installs the shell's transport when there is one. Under WebDriver
+ * automation the transport is also reachable as `window.mathloomBridge`, so
+ * that end-to-end tests can exercise calls and events directly.
+ */
+export function installShellBridge(win: Window = window): BridgeTransport | null {
+  const transport = createWebKitTransport(win);
+  if (!transport) return null;
+  setBridgeTransport(transport);
+  if (win.navigator.webdriver) Object.defineProperty(win, 'mathloomBridge', { value: transport });
+  return transport;
+}
