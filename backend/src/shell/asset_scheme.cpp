@@ -15,6 +15,8 @@ void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
   webkit_uri_scheme_response_set_status(response, status, nullptr);
   webkit_uri_scheme_response_set_content_type(response, std::string(mimeType).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // The header map replaces the response's own, so the type goes in too.
+  soup_message_headers_append(headers, "Content-Type", std::string(mimeType).c_str());
   soup_message_headers_append(headers, "Content-Security-Policy", contentSecurityPolicy().c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
@@ -24,7 +26,7 @@ void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
 }
 
 void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* token = static_cast<const std::string*>(data);
+  const auto* grant = static_cast<const BridgeGrant*>(data);
   const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   std::optional<EmbeddedAsset> asset;
   if (isAppOrigin(uri)) asset = findAsset(embeddedAssets(), webkit_uri_scheme_request_get_path(request));
@@ -32,8 +34,8 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
     respond(request, g_memory_input_stream_new(), 0, 404, "text/plain");
     return;
   }
-  if (asset->path == "index.html") {
-    const std::string page = withBridgeToken(asset->bytes, *token);
+  if (asset->path == "index.html" && webkit_uri_scheme_request_get_web_view(request) == grant->view) {
+    const std::string page = withBridgeToken(asset->bytes, grant->token);
     GBytes* bytes = g_bytes_new(page.data(), page.size());
     respond(request, g_memory_input_stream_new_from_bytes(bytes), static_cast<gint64>(page.size()), 200,
             mimeTypeFor(asset->path));
@@ -47,14 +49,14 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void registerAssetScheme(WebKitWebContext* context, const std::string& bridgeToken) {
+void registerAssetScheme(WebKitWebContext* context, const BridgeGrant& grant) {
   const std::string scheme(kAppScheme);
   // Secure like https (storage, crypto) and allowed to load module scripts.
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), serveAsset,
-                                         const_cast<std::string*>(&bridgeToken), nullptr);
+                                         const_cast<BridgeGrant*>(&grant), nullptr);
 }
 
 }  // namespace mathloom

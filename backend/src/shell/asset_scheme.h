@@ -7,8 +7,16 @@
 
 namespace mathloom {
 
-// Registers the scheme on `context`. `bridgeToken` (which must outlive the
-// context) is written into the entry page for the page's bridge module.
-void registerAssetScheme(WebKitWebContext* context, const std::string& bridgeToken);
+// Who receives the bridge token: the entry page gets it only when loaded
+// into `view`, the app's own window. Other views of the same origin (an
+// in-memory page opened with window.open) share the script-message handler,
+// but without the token their calls are refused.
+struct BridgeGrant {
+  std::string token;
+  WebKitWebView* view = nullptr;
+};
+
+// Registers the scheme on `context`. `grant` must outlive the context.
+void registerAssetScheme(WebKitWebContext* context, const BridgeGrant& grant);
 
 }  // namespace mathloom

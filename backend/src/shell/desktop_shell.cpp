@@ -72,19 +72,20 @@ int runDesktopShell(App& app, const ShellOptions& options) {
 
   // Held for the life of the process: the scheme handler, the bridge and the
   // navigation policy refer to them.
-  static const std::string token = bridgeTokenForThisRun();
+  static BridgeGrant grant{bridgeTokenForThisRun()};
   static const std::string devOrigin = developmentBuild() ? originOf(build_config::kDevServerUrl) : "";
 
   WebKitWebContext* context = webkit_web_context_new();
-  registerAssetScheme(context, token);
+  registerAssetScheme(context, grant);
   askWhereToSaveDownloads(context);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  installBridge(content, app, token);
+  installBridge(content, app, grant.token);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "is-controlled-by-automation", options.automation ? TRUE : FALSE,
                                             nullptr));
+  grant.view = view;
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   // In-memory preview pages open after asynchronous work, past the click.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);

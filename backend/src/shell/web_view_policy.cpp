@@ -61,12 +61,10 @@ GtkWidget* onCreate(WebKitWebView* opener, WebKitNavigationAction* action, gpoin
     case NavigationVerdict::Refuse: return nullptr;
     case NavigationVerdict::Allow: break;
   }
-  // Related, so that an in-memory (blob) page of the opener can load; with a
-  // user-content manager of its own, so that the new page has no bridge.
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener, "user-content-manager",
-                                            content, "settings", webkit_web_view_get_settings(opener), nullptr));
-  g_object_unref(content);
+  // Related, so that an in-memory (blob) page of the opener can load. The
+  // entry page never hands such a view the bridge token (see BridgeGrant),
+  // so any call it tries is refused.
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Mathloom");
   gtk_window_set_default_size(GTK_WINDOW(window), 1024, 768);
