@@ -45,9 +45,12 @@ dev: deps frontend
 	cmake --build build-dev -j $(JOBS) --target mathloom
 	scripts/dev.sh build-dev/mathloom
 
-bench: deps build
+# Cold start needs the test build's quit-after-first-answer hook.
+bench: deps
+	$(MAKE) build TEST_HOOKS=ON
 	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 	cd frontend && npm run --silent bench
+	cd frontend && npm run --silent bench:cold-start
 
 clean:
 	rm -rf $(BUILD_DIR) build-dev frontend/dist

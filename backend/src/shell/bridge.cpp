@@ -6,6 +6,7 @@
 #include "app/result.h"
 #include "shell/bridge_message.h"
 #include "shell/main_thread.h"
+#include "shell/test_hooks.h"
 
 namespace mathloom {
 
@@ -60,7 +61,10 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     std::thread([&app = binding->app, call = *std::move(call), pending]() mutable {
       std::string answer = bridgeAnswerText(dispatchBridgeCall(app, call));
       // The reply is handed over whole: it must be released on the main thread.
-      postToMainThread([pending = std::move(pending), answer = std::move(answer)] { pending->send(answer); });
+      postToMainThread([pending = std::move(pending), answer = std::move(answer)] {
+        pending->send(answer);
+        afterBridgeAnswer();
+      });
     }).detach();
   } catch (const std::system_error& e) {
     pending->send(bridgeAnswerText(errorResult(std::string("cannot start the call: ") + e.what())));

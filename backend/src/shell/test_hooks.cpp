@@ -1,5 +1,10 @@
 #include "shell/test_hooks.h"
 
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <string_view>
+
 #include "app/app.h"
 #include "app/result.h"
 
@@ -13,6 +18,16 @@ std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const
     return okResult();
   }
   return std::nullopt;
+}
+
+void afterBridgeAnswer() {
+  static const bool quitAfterFirst = [] {
+    const char* value = std::getenv("MATHLOOM_QUIT_AFTER_FIRST_ANSWER");
+    return value && std::string_view(value) == "1";
+  }();
+  static bool answered = false;
+  if (quitAfterFirst && !answered) gtk_main_quit();
+  answered = true;
 }
 
 }  // namespace mathloom

@@ -4,4 +4,6 @@ namespace mathloom {
 
 std::optional<nlohmann::json> runTestHook(App&, std::string_view, const nlohmann::json&) { return std::nullopt; }
 
+void afterBridgeAnswer() {}
+
 }  // namespace mathloom
