@@ -99,3 +99,24 @@ describe('the desktop shell', () => {
     await expect(app.browser.getTitle()).resolves.toBe('Mathloom');
   });
 });
+
+describe('native file dialogs', () => {
+  it('reach the main thread from a call and pass title, folder, name and filter', async () => {
+    const requests = () => app.call<{ requests: unknown[]; contextReady: boolean }>('TestDialogRequests');
+    await app.browser.waitUntil(async () => (await requests()).contextReady, { timeoutMsg: 'Startup never ran' });
+    await app.call('TestQueueDialogAnswer', '/tmp/chosen.mathloom');
+    await app.call('TestQueueDialogAnswer', '');
+    const saved = await app.call('TestFileDialog', 'save', 'Save Note', '/tmp', 'Untitled.mathloom', 'Mathloom Files', '*.mathloom');
+    const cancelled = await app.call('TestFileDialog', 'open', 'Open Note', '', '', 'HTML', '*.html;*.htm');
+    expect(saved).toEqual({ success: true, path: '/tmp/chosen.mathloom' });
+    expect(cancelled).toEqual({ success: true, path: '' });
+    await expect(requests()).resolves.toEqual({
+      success: true,
+      contextReady: true,
+      requests: [
+        { kind: 'save', title: 'Save Note', defaultDirectory: '/tmp', defaultFilename: 'Untitled.mathloom', filterName: 'Mathloom Files', filterPattern: '*.mathloom' },
+        { kind: 'open', title: 'Open Note', defaultDirectory: '', defaultFilename: '', filterName: 'HTML', filterPattern: '*.html;*.htm' },
+      ],
+    });
+  });
+});

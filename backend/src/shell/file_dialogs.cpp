@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/test_hooks.h"
+
 namespace mathloom {
 
 namespace {
@@ -22,6 +24,7 @@ void addPatterns(GtkFileFilter* filter, std::string_view patterns) {
 std::expected<std::string, std::string> runFileDialog(GtkWindow* parent, FileDialogKind kind,
                                                       const FileDialogOptions& options) {
   const bool save = kind == FileDialogKind::Save;
+  if (auto scripted = scriptedDialogAnswer(save, options)) return *scripted;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       options.title.c_str(), parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
       save ? "_Save" : "_Open", "_Cancel");

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <string_view>
 
 #include "app/app.h"
@@ -10,12 +12,59 @@
 
 namespace mathloom {
 
+namespace {
+
+std::mutex gDialogMu;
+std::deque<std::string> gDialogAnswers;
+nlohmann::json gDialogRequests = nlohmann::json::array();
+
+std::string textArg(const nlohmann::json& args, std::size_t i) {
+  return i < args.size() && args[i].is_string() ? args[i].get<std::string>() : "";
+}
+
+}  // namespace
+
+std::optional<std::string> scriptedDialogAnswer(bool save, const FileDialogOptions& options) {
+  std::lock_guard lock(gDialogMu);
+  if (gDialogAnswers.empty()) return std::nullopt;
+  gDialogRequests.push_back({{"kind", save ? "save" : "open"},
+                             {"title", options.title},
+                             {"defaultDirectory", options.defaultDirectory},
+                             {"defaultFilename", options.defaultFilename},
+                             {"filterName", options.filter.displayName},
+                             {"filterPattern", options.filter.pattern}});
+  std::string answer = std::move(gDialogAnswers.front());
+  gDialogAnswers.pop_front();
+  return answer;
+}
+
 std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const nlohmann::json& args) {
   // Lets end-to-end tests make the backend emit an event of their choice.
   if (name == "TestEmitEvent") {
     if (args.empty() || !args[0].is_string()) return errorResult("TestEmitEvent: event name expected");
     app.emitEvent(args[0].get<std::string>(), args.size() > 1 ? args[1] : nlohmann::json(nullptr));
     return okResult();
+  }
+  if (name == "TestQueueDialogAnswer") {
+    std::lock_guard lock(gDialogMu);
+    gDialogAnswers.push_back(textArg(args, 0));
+    return okResult();
+  }
+  if (name == "TestDialogRequests") {
+    std::lock_guard lock(gDialogMu);
+    // "contextReady": Startup has stored the shell context, so dialogs can show.
+    return okResult({{"requests", gDialogRequests}, {"contextReady", app.ctx() != nullptr}});
+  }
+  // Shows a file dialog through the shell context, as an operation would:
+  // kind ("open"/"save"), title, folder, file name, filter name, pattern.
+  if (name == "TestFileDialog") {
+    ShellContext* context = app.ctx();
+    if (!context) return errorResult("context is nil");
+    const FileDialogOptions options{textArg(args, 1), textArg(args, 2), textArg(args, 3),
+                                    {textArg(args, 4), textArg(args, 5)}};
+    auto chosen = textArg(args, 0) == "save" ? context->saveFileDialog(options) : context->openFileDialog(options);
+    if (!chosen) return errorResult(chosen.error());
+    return okResult({{"path", *chosen}});
   }
   return std::nullopt;
 }

@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "app/shell_context.h"
 
 namespace mathloom {
 
@@ -17,5 +20,11 @@ std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const
 // MATHLOOM_QUIT_AFTER_FIRST_ANSWER=1 the first one ends the run, which lets
 // the start-up benchmark time a whole cold start.
 void afterBridgeAnswer();
+
+// Native dialogs cannot be driven by WebDriver. Tests queue answers with
+// "TestQueueDialogAnswer" (a path, or "" for cancel); a dialog that finds
+// one records its request (read back with "TestDialogRequests") and answers
+// without showing. With nothing queued the real dialog shows.
+std::optional<std::string> scriptedDialogAnswer(bool save, const FileDialogOptions& options);
 
 }  // namespace mathloom

@@ -6,4 +6,6 @@ std::optional<nlohmann::json> runTestHook(App&, std::string_view, const nlohmann
 
 void afterBridgeAnswer() {}
 
+std::optional<std::string> scriptedDialogAnswer(bool, const FileDialogOptions&) { return std::nullopt; }
+
 }  // namespace mathloom
