@@ -22,13 +22,14 @@ std::string originOf(std::string_view address) {
 
 std::string appStartUri() { return appOrigin() + "/index.html#/"; }
 
-bool isAppOrigin(std::string_view uri) {
-  const std::string origin = appOrigin();
-  if (!uri.starts_with(origin)) return false;
+bool isOnOrigin(std::string_view uri, std::string_view origin) {
+  if (origin.empty() || !uri.starts_with(origin)) return false;
   // "mathloom-app://app.evil/" or "mathloom-app://app:1/" are other origins.
   return uri.size() == origin.size() || uri[origin.size()] == '/' || uri[origin.size()] == '?' ||
          uri[origin.size()] == '#';
 }
+
+bool isAppOrigin(std::string_view uri) { return isOnOrigin(uri, appOrigin()); }
 
 std::optional<EmbeddedAsset> findAsset(std::span<const EmbeddedAsset> assets, std::string_view uriPath) {
   if (const auto cut = uriPath.find_first_of("?#"); cut != std::string_view::npos) uriPath = uriPath.substr(0, cut);

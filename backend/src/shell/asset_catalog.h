@@ -19,6 +19,8 @@ inline constexpr std::string_view kAppHost = "app";
 std::string appStartUri();
 // Scheme, host and port of an address: "https://a.b:8/x" -> "https://a.b:8".
 std::string originOf(std::string_view address);
+// True for addresses on `origin` (itself as from originOf); false for an empty origin.
+bool isOnOrigin(std::string_view uri, std::string_view origin);
 // True for addresses on the app's own origin.
 bool isAppOrigin(std::string_view uri);
 

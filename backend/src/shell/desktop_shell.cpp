@@ -59,13 +59,10 @@ GtkWidget* createWindow() {
 }  // namespace
 
 int runDesktopShell(App& app, const ShellOptions& options) {
-  switch (auto lock = platform::acquireSingleInstanceLock(platform::singleInstanceLockPath()); lock.value_or(platform::InstanceLock::Acquired)) {
-    case platform::InstanceLock::HeldByAnother: return 0;
-    case platform::InstanceLock::Acquired:
-      // Without a lock file (read-only runtime folder) running beats refusing to start.
-      if (!lock) fileLogger().Warning("single-instance lock unavailable: " + lock.error());
-      break;
-  }
+  const auto lock = platform::acquireSingleInstanceLock(platform::singleInstanceLockPath());
+  if (lock == platform::InstanceLock::HeldByAnother) return 0;  // the running instance stays as it is
+  // Without a lock file (a read-only runtime folder) running beats refusing to start.
+  if (!lock) fileLogger().Warning("single-instance lock unavailable: " + lock.error());
 
   routeShellLogging(shellLogThreshold());
   if (!gtk_init_check(nullptr, nullptr)) return startupFailure("cannot open the display");

@@ -6,14 +6,8 @@ namespace mathloom {
 
 namespace {
 
-bool onOrigin(std::string_view uri, std::string_view origin) {
-  if (origin.empty() || !uri.starts_with(origin)) return false;
-  return uri.size() == origin.size() || uri[origin.size()] == '/' || uri[origin.size()] == '?' ||
-         uri[origin.size()] == '#';
-}
-
 bool isOwn(std::string_view uri, std::string_view devOrigin) {
-  return isAppOrigin(uri) || onOrigin(uri, devOrigin);
+  return isAppOrigin(uri) || isOnOrigin(uri, devOrigin);
 }
 
 }  // namespace
