@@ -1,3 +1,5 @@
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { launchApp, type RunningApp } from './harness';
 
@@ -104,5 +106,31 @@ describe('the app page in the web view', () => {
     expect(reach.answer).toMatch(/no handler|bridge call refused/);
     await app.browser.switchToWindow(main);
     await expect(app.call('GetAppVersion')).resolves.toMatchObject({ success: true });
+  });
+
+  it('asks where to save a download started in the second window, and saves it there', async () => {
+    const target = join(app.dirs.home, 'saved-note.html');
+    await app.call('TestQueueDialogAnswer', target);
+    const main = await app.browser.getWindowHandle();
+    await app.browser.execute(() => {
+      const page = '<!doctype html><title>Preview</title><p id="p">preview</p>';
+      window.open(URL.createObjectURL(new Blob([page], { type: 'text/html' })), '_blank', 'noopener');
+    });
+    await app.browser.waitUntil(async () => (await app.browser.getWindowHandles()).length === 2);
+    await app.browser.switchToWindow((await app.browser.getWindowHandles()).find((h) => h !== main)!);
+    await app.browser.$('#p').waitForExist();
+    await app.browser.execute(() => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob(['<p>kept</p>'], { type: 'text/html' }));
+      link.download = 'My Note.html';
+      document.body.append(link);
+      link.click();
+    });
+    await app.browser.waitUntil(() => existsSync(target) && readFileSync(target, 'utf8') === '<p>kept</p>', {
+      timeoutMsg: 'the download never arrived where the dialog said',
+    });
+    await app.browser.switchToWindow(main);
+    const { requests } = await app.call<{ requests: { kind: string; defaultFilename: string }[] }>('TestDialogRequests');
+    expect(requests).toEqual([expect.objectContaining({ kind: 'save', defaultFilename: 'My Note.html' })]);
   });
 });
