@@ -37,7 +37,7 @@ test-frontend:
 
 # Drives $(BUILD_DIR)/mathloom (built with TEST_HOOKS=ON) under Xvfb.
 test-e2e:
-	cd frontend && npm run --silent e2e
+	cd frontend && timeout --kill-after=30 1800 npm run --silent e2e
 
 # The window shows the interface from the Vite dev server, with the same bridge.
 dev: deps frontend
