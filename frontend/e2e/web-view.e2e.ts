@@ -40,6 +40,14 @@ describe('the app page in the web view', () => {
     expect(answers[3].status).toBe(404);
   });
 
+  it('applies the embedded style sheet', async () => {
+    const style = await app.browser.execute(() => ({
+      sheets: document.styleSheets.length,
+      bodyMargin: getComputedStyle(document.body).marginTop,
+    }));
+    expect(style).toEqual({ sheets: 1, bodyMargin: '0px' });
+  });
+
   it('runs no inline script and no eval', async () => {
     const outcome = await app.browser.execute(() => {
       const w = window as unknown as { inlineRan?: boolean };
