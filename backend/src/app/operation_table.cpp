@@ -6,6 +6,9 @@
 #include "app/operation_guard.h"
 #include "app/result.h"
 #include "log/file_logger.h"
+#include "store/cloud_restore_operations.h"
+#include "store/document_operations.h"
+#include "store/library_operations.h"
 #include "store/preference_operations.h"
 
 namespace mathloom {
@@ -70,6 +73,9 @@ OperationTable buildOperationTable() {
   }
   registerAppOperations(table);
   registerPreferenceOperations(table);
+  registerDocumentOperations(table);
+  registerLibraryOperations(table);
+  registerCloudRestoreOperations(table);
   return table;
 }
 

@@ -19,9 +19,22 @@ void appendUnicodeEscape(std::string& out, unsigned code) {
   out += kHex[code & 0xF];
 }
 
-void appendString(std::string& out, const std::string& s) {
+// Printable ASCII other than the escaped characters is copied as it is.
+constexpr bool isPlain(unsigned char c) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+}
+
+void appendString(std::string& out, std::string_view s) {
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
+    // Long texts (inline images) are mostly plain: copy such runs in one go.
+    std::size_t run = i;
+    while (run < s.size() && isPlain(static_cast<unsigned char>(s[run]))) ++run;
+    if (run > i) {
+      out.append(s, i, run - i);
+      i = run;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
@@ -51,7 +64,7 @@ void appendString(std::string& out, const std::string& s) {
         (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
       appendUnicodeEscape(out, static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029);
     } else {
-      out.append(s, i, n);
+      out.append(s.substr(i, n));
     }
     i += n;
   }
@@ -153,6 +166,10 @@ std::string formatJsonNumber(double value) {
   }
   return out;
 }
+
+void appendJsonString(std::string& out, std::string_view text) { appendString(out, text); }
+
+void appendJsonValue(std::string& out, const nlohmann::json& value, int depth) { appendValue(out, value, depth); }
 
 std::string writeJson(const nlohmann::json& value) {
   std::string out;

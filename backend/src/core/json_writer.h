@@ -9,11 +9,18 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace mathloom {
 
 std::string writeJson(const nlohmann::json& value);
 std::string writeJson(const nlohmann::ordered_json& value);
+
+// Pieces for writers that lay out a record by hand in the same form: a
+// string with its quotes, and a value whose nested lines are indented as if
+// it stood `depth` levels deep.
+void appendJsonString(std::string& out, std::string_view text);
+void appendJsonValue(std::string& out, const nlohmann::json& value, int depth);
 
 // The number form alone, exposed for tests.
 std::string formatJsonNumber(double value);

@@ -6,9 +6,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
-#include "core/uuid.h"
 
 namespace mathloom::platform {
 namespace {
@@ -44,6 +45,14 @@ FileResult syncDir(const fs::path& dir) {
   if (d.fd < 0) return std::unexpected(systemErrorText("open", dir, errno));
   if (::fsync(d.fd) != 0 && errno != EINVAL) return std::unexpected(systemErrorText("sync", dir, errno));
   return {};
+}
+
+// The random part of a temporary name: a run of decimal digits (the library
+// index's temporary file is documented as "library-" + digits + ".json.tmp").
+std::string randomDigits() {
+  std::random_device source;
+  const std::uint64_t value = (std::uint64_t{source()} << 32) | source();
+  return std::to_string(value);
 }
 
 }  // namespace
@@ -84,7 +93,7 @@ FileResult writeFileAtomic(const fs::path& path, std::string_view data, std::str
                            std::string_view tempSuffix) {
   const fs::path dir = path.parent_path();
   const std::string prefix = tempPrefix.empty() ? "." + path.filename().string() + "-" : std::string(tempPrefix);
-  const fs::path temp = dir / (prefix + newUUID().substr(0, 8) + std::string(tempSuffix));
+  const fs::path temp = dir / (prefix + randomDigits() + std::string(tempSuffix));
   {
     Fd f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (f.fd < 0) return std::unexpected(systemErrorText("open", temp, errno));

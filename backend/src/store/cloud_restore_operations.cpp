@@ -1,0 +1,74 @@
+#include "store/cloud_restore_operations.h"
+
+#include <mutex>
+
+#include "app/app.h"
+#include "app/result.h"
+#include "core/clock.h"
+#include "store/document_file.h"
+#include "store/library.h"
+
+namespace mathloom {
+namespace {
+
+using Json = nlohmann::json;
+
+Json applyRemoteFolder(App& app, const OperationArgs& args) {
+  LibraryFolder record{
+      .id = args.text(0), .name = args.text(1), .parentId = args.optionalId(2), .updatedAt = args.text(3)};
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  if (LibraryFolder* folder = library->findFolder(record.id)) *folder = std::move(record);
+  else library->folders.push_back(std::move(record));
+  if (auto saved = saveLibrary(*library); !saved) return errorResult(saved.error());
+  return okResult();
+}
+
+}  // namespace
+
+Json restoreFromCloudImpl(App& app, const std::string& name, const std::optional<std::string>& folderId,
+                          const std::string& fileId, const Json& blocks, const Json& settingsValue) {
+  // The id names the document file: one from the cloud must not lead elsewhere.
+  if (!isSafeFileId(fileId)) return errorResult("Invalid file id");
+  if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
+  auto settings = decodeSettings(settingsValue);
+  if (!settings) return errorResult(settings.error());
+
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  LibraryFile* existing = library->findFile(fileId);
+  const auto folder = existing ? existing->folderId : folderId;
+  const std::string entryName = existing ? name : uniqueName(name, fileNamesIn(*library, folder));
+
+  const std::string now = nowLocalRfc3339();
+  const fs::path path = libraryDocumentPath(fileId);
+  SaveFile doc{.version = 1, .fileId = fileId, .blocks = blocks, .settings = std::move(*settings), .savedAt = now};
+  if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc)); !written) return errorResult(written.error());
+
+  Json answer = {{"fileId", fileId}, {"path", path.string()}};
+  if (existing) {
+    existing->name = entryName;
+    existing->preview = buildPreview(doc.blocks);
+    answer["updated"] = true;
+  } else {
+    library->files.push_back({.id = fileId,
+                              .name = entryName,
+                              .path = path.string(),
+                              .folderId = folder,
+                              .addedAt = now,
+                              .preview = buildPreview(doc.blocks)});
+  }
+  if (auto saved = saveLibrary(*library); !saved) return errorResult(saved.error());
+  return okResult(std::move(answer));
+}
+
+void registerCloudRestoreOperations(OperationTable& table) {
+  table.addGuarded("RestoreFromCloud", [](App& app, const OperationArgs& args) {
+    return restoreFromCloudImpl(app, args.text(0), args.optionalId(1), args.text(2), args.value(3), args.value(4));
+  });
+  table.add("ApplyRemoteFolder", applyRemoteFolder);
+}
+
+}  // namespace mathloom

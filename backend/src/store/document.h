@@ -1,0 +1,55 @@
+#pragma once
+// The ".mathloom" document file: one JSON object with the note's blocks, its
+// appearance settings, its id and the time of its last save.
+
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace mathloom {
+
+// One block: a JSON object carried unchanged, nested blocks inside it.
+using BlockData = nlohmann::json;
+
+struct DocumentSettings {
+  std::string defaultFont;
+  std::string skin;
+  nlohmann::json customColors;  // null, or an object of string to string
+
+  bool operator==(const DocumentSettings&) const = default;
+};
+
+// The document record. Named after the file it describes, as the interface knows it.
+struct SaveFile {
+  std::int64_t version = 0;
+  std::string fileId;
+  nlohmann::json blocks;  // null (no blocks) or an array of block objects
+  DocumentSettings settings;
+  std::string savedAt;
+};
+
+inline constexpr std::string_view kDocumentExtension = ".mathloom";
+
+// Reads a document; a text that is not JSON or holds a member of the wrong
+// type answers the reason. Top-level null reads as the empty record.
+std::expected<SaveFile, std::string> decodeDocument(std::string_view text);
+
+// Settings passed by a caller: absent or null members read as empty; anything
+// else of the wrong type answers the reason.
+std::expected<DocumentSettings, std::string> decodeSettings(const nlohmann::json& value);
+
+// The text written by saving and restoring: top-level keys in alphabetical order.
+std::string encodeDocumentSorted(const SaveFile& doc);
+// The text written by creating, importing, copying and repairing: record
+// order, "fileId" omitted when empty.
+std::string encodeDocumentRecord(const SaveFile& doc);
+
+// The settings as they appear in answers and files.
+nlohmann::json settingsJson(const DocumentSettings& settings);
+
+// HTML of the first blocks whose "content" is HTML, for the library's cards.
+std::string buildPreview(const nlohmann::json& blocks);
+
+}  // namespace mathloom

@@ -1,0 +1,29 @@
+#include "store/document_file.h"
+
+#include "platform/files.h"
+
+namespace mathloom {
+
+std::expected<SaveFile, std::string> readDocumentFile(const fs::path& path, std::string_view invalidMessage) {
+  auto text = platform::readFile(path);
+  if (!text) return std::unexpected(text.error());
+  auto doc = decodeDocument(*text);
+  if (!doc) return std::unexpected(std::string(invalidMessage));
+  return doc;
+}
+
+std::expected<void, std::string> writeDocumentFile(const fs::path& path, std::string_view text) {
+  if (auto made = platform::makeDirs(path.parent_path()); !made) return made;
+  return platform::writeFileAtomic(path, text);
+}
+
+std::expected<void, std::string> checkBlocksArgument(const nlohmann::json& value) {
+  if (value.is_null()) return {};
+  const auto wrong = std::unexpected<std::string>("blocks must be an array of objects");
+  if (!value.is_array()) return wrong;
+  for (const auto& block : value)
+    if (!block.is_object()) return wrong;
+  return {};
+}
+
+}  // namespace mathloom

@@ -1,0 +1,155 @@
+// Saving a note to a path, opening a path, importing a file into the library,
+// and the two native file dialogs.
+
+#include "store/document_operations.h"
+
+#include <mutex>
+
+#include "app/app.h"
+#include "app/data_folder.h"
+#include "app/result.h"
+#include "core/clock.h"
+#include "core/uuid.h"
+#include "platform/files.h"
+#include "store/document_file.h"
+#include "store/library.h"
+#include "store/preferences.h"
+
+namespace mathloom {
+namespace {
+
+using Json = nlohmann::json;
+
+FileFilter mathloomFilter() { return {.displayName = "Mathloom Files", .pattern = "*.mathloom"}; }
+
+// The id of the document already at `path`, or a new one when there is none.
+std::string keptOrNewId(const fs::path& path) {
+  auto existing = readDocumentFile(path, kInvalidFileFormat);
+  if (existing && !existing->fileId.empty()) return existing->fileId;
+  return newUUID();
+}
+
+// Everything before the last "." of the base name; the whole name without one.
+std::string entryNameFor(const std::string& chosenPath) {
+  const std::string base = chosenPath.substr(chosenPath.find_last_of('/') + 1);
+  const auto dot = base.rfind('.');
+  return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
+}  // namespace
+
+fs::path defaultSaveDir() { return dataDir(); }
+
+std::string withMathloomExtension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  const auto separator = path.find_last_of("/\\");
+  const bool dotInName = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+  if (dotInName && path.compare(dot, std::string::npos, kDocumentExtension) == 0) return path;
+  return path + std::string(kDocumentExtension);
+}
+
+Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const Json& settingsValue) {
+  if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
+  auto settings = decodeSettings(settingsValue);
+  if (!settings) return errorResult(settings.error());
+  SaveFile doc{.version = 1,
+               .fileId = keptOrNewId(path),
+               .blocks = blocks,
+               .settings = std::move(*settings),
+               .savedAt = nowLocalRfc3339()};
+  if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc)); !written) return errorResult(written.error());
+  {
+    // The preview is a convenience for the library's cards: the note is
+    // saved whatever happens to the index here.
+    std::lock_guard lock(app.libMu);
+    if (auto library = loadLibraryForChange()) {
+      if (LibraryFile* entry = library->findFile(doc.fileId)) entry->preview = buildPreview(doc.blocks);
+      (void)saveLibrary(*library);
+    }
+  }
+  return okResult({{"fileId", doc.fileId}});
+}
+
+Json openFileImpl(const std::string& path) {
+  auto doc = readDocumentFile(path, kInvalidFileFormat);
+  if (!doc) return errorResult(doc.error());
+  if (doc->fileId.empty()) {
+    doc->fileId = newUUID();
+    doc->savedAt = nowLocalRfc3339();
+    (void)writeDocumentFile(path, encodeDocumentRecord(*doc));
+  }
+  return okResult(
+      {{"blocks", std::move(doc->blocks)}, {"settings", settingsJson(doc->settings)}, {"fileId", doc->fileId}});
+}
+
+Json importFileImpl(App& app, const std::optional<std::string>& folderId) {
+  std::lock_guard lock(app.libMu);
+  ShellContext* context = app.ctx();
+  if (!context) return errorResult("No file selected");
+  const auto chosen = context->openFileDialog({.title = "Import Mathloom File", .defaultDirectory = "", .defaultFilename = "", .filter = mathloomFilter()});
+  if (!chosen || chosen->empty()) return errorResult("No file selected");
+  auto bytes = platform::readFile(*chosen);
+  if (!bytes) return errorResult(bytes.error());
+  auto doc = decodeDocument(*bytes);
+  if (!doc) return errorResult("Invalid .mathloom file");
+  // Loaded before anything is written, so that a refused index leaves no copy behind.
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+
+  const std::string id = newUUID();
+  const fs::path target = libraryDocumentPath(id);
+  if (auto copied = writeDocumentFile(target, *bytes); !copied) return errorResult(copied.error());
+  const Preferences prefs = loadPreferences();
+  if (doc->settings.skin.empty()) doc->settings.skin = prefs.defaultSkin;
+  if (doc->settings.defaultFont.empty()) doc->settings.defaultFont = prefs.defaultFont;
+  doc->fileId = id;
+  (void)writeDocumentFile(target, encodeDocumentRecord(*doc));
+
+  library->files.push_back({.id = id,
+                            .name = entryNameFor(*chosen),
+                            .path = target.string(),
+                            .folderId = folderId,
+                            .addedAt = nowLocalRfc3339()});
+  if (auto saved = saveLibrary(*library); !saved) {
+    (void)platform::removeFile(target);
+    return errorResult(saved.error());
+  }
+  return okResult({{"fileId", id}});
+}
+
+Json promptSaveDialog(App& app) {
+  ShellContext* context = app.ctx();
+  if (!context) return errorResult("context is nil");
+  (void)platform::makeDirs(defaultSaveDir());
+  const auto chosen = context->saveFileDialog({.title = "Save As",
+                                               .defaultDirectory = defaultSaveDir().string(),
+                                               .defaultFilename = "untitled.mathloom",
+                                               .filter = mathloomFilter()});
+  if (!chosen) return errorResult(chosen.error());
+  if (chosen->empty()) return errorResult("cancelled");
+  return okResult({{"path", withMathloomExtension(*chosen)}});
+}
+
+Json promptOpenDialog(App& app) {
+  ShellContext* context = app.ctx();
+  // Without a window there is nothing to choose from.
+  if (!context) return errorResult("cancelled");
+  const auto chosen = context->openFileDialog(
+      {.title = "Open File", .defaultDirectory = defaultSaveDir().string(), .defaultFilename = "", .filter = mathloomFilter()});
+  if (!chosen) return errorResult(chosen.error());
+  if (chosen->empty()) return errorResult("cancelled");
+  return okResult({{"path", *chosen}});
+}
+
+void registerDocumentOperations(OperationTable& table) {
+  table.addGuarded("SaveFile", [](App& app, const OperationArgs& args) {
+    return saveFileImpl(app, args.text(0), args.value(1), args.value(2));
+  });
+  table.addGuarded("OpenFile", [](App&, const OperationArgs& args) { return openFileImpl(args.text(0)); });
+  table.addGuarded("ImportFile",
+                   [](App& app, const OperationArgs& args) { return importFileImpl(app, args.optionalId(0)); });
+  table.add("PromptSaveDialog", [](App& app, const OperationArgs&) { return promptSaveDialog(app); });
+  table.add("PromptOpenDialog", [](App& app, const OperationArgs&) { return promptOpenDialog(app); });
+}
+
+}  // namespace mathloom

@@ -1,0 +1,193 @@
+#include "store/library.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/data_folder.h"
+#include "core/json_writer.h"
+#include "platform/files.h"
+#include "store/document.h"
+
+namespace mathloom {
+namespace {
+
+constexpr int kReadAttempts = 3;
+constexpr auto kReadRetryWait = std::chrono::milliseconds(20);
+
+void appendKey(std::string& out, bool& first, std::string_view key) {
+  out += first ? "{\n      " : ",\n      ";
+  first = false;
+  appendJsonString(out, key);
+  out += ": ";
+}
+
+void appendText(std::string& out, bool& first, std::string_view key, std::string_view value) {
+  appendKey(out, first, key);
+  appendJsonString(out, value);
+}
+
+void appendTextOrNull(std::string& out, bool& first, std::string_view key, const std::optional<std::string>& value) {
+  appendKey(out, first, key);
+  if (value) appendJsonString(out, *value);
+  else out += "null";
+}
+
+// Entries stand two levels deep: inside the index object, inside their list.
+void appendFolder(std::string& out, const LibraryFolder& f) {
+  bool first = true;
+  appendText(out, first, "id", f.id);
+  appendText(out, first, "name", f.name);
+  appendTextOrNull(out, first, "parentId", f.parentId);
+  if (!f.updatedAt.empty()) appendText(out, first, "updatedAt", f.updatedAt);
+  out += "\n    }";
+}
+
+void appendFile(std::string& out, const LibraryFile& f) {
+  bool first = true;
+  appendText(out, first, "id", f.id);
+  appendText(out, first, "name", f.name);
+  appendText(out, first, "path", f.path);
+  appendTextOrNull(out, first, "folderId", f.folderId);
+  appendText(out, first, "addedAt", f.addedAt);
+  appendText(out, first, "lastOpenedAt", f.lastOpenedAt);
+  appendText(out, first, "preview", f.preview);
+  out += "\n    }";
+}
+
+template <class Entry, class Append>
+void appendList(std::string& out, const std::vector<Entry>& entries, Append append) {
+  if (entries.empty()) {
+    out += "[]";
+    return;
+  }
+  out += "[\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) out += ",\n";
+    out += "    ";
+    append(out, entries[i]);
+  }
+  out += "\n  ]";
+}
+
+// What loading found: the library, and why a change must not be saved over it.
+struct LoadOutcome {
+  Library library;
+  std::optional<std::string> refusal;
+};
+
+bool indexIsAbsent(const fs::path& path) {
+  std::error_code ec;
+  (void)fs::symlink_status(path, ec);
+  return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+}
+
+LoadOutcome loadIndex() {
+  const fs::path path = libraryIndexPath();
+  std::expected<std::string, std::string> text;
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    text = platform::readFile(path);
+    if (text) break;
+    std::this_thread::sleep_for(kReadRetryWait);
+  }
+  if (!text) {
+    if (indexIsAbsent(path)) return {};
+    return {{}, text.error()};
+  }
+  auto decoded = decodeLibrary(*text);
+  if (decoded) return {std::move(*decoded), std::nullopt};
+  // Keep the damaged index for the user to recover; the next save starts afresh.
+  const fs::path backup = path.string() + ".bak";
+  if (std::rename(path.c_str(), backup.c_str()) != 0)
+    return {{}, "the index is damaged (" + decoded.error() + ") and " +
+                    platform::systemErrorText("rename", path, errno)};
+  return {};
+}
+
+}  // namespace
+
+LibraryFile* Library::findFile(std::string_view id) {
+  for (auto& f : files)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+LibraryFolder* Library::findFolder(std::string_view id) {
+  for (auto& f : folders)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+std::string encodeLibrary(const Library& library) {
+  std::string out;
+  out.reserve(256 + library.files.size() * 512);
+  out += "{\n  \"folders\": ";
+  appendList(out, library.folders, appendFolder);
+  out += ",\n  \"files\": ";
+  appendList(out, library.files, appendFile);
+  out += "\n}";
+  return out;
+}
+
+Library loadLibrary() { return loadIndex().library; }
+
+std::expected<Library, std::string> loadLibraryForChange() {
+  auto outcome = loadIndex();
+  if (outcome.refusal) return std::unexpected(std::string(kLibraryUnreadable) + ": " + *outcome.refusal);
+  return std::move(outcome.library);
+}
+
+std::expected<void, std::string> saveLibrary(const Library& library) {
+  const fs::path path = libraryIndexPath();
+  if (auto made = platform::makeDirs(path.parent_path()); !made) return made;
+  return platform::writeFileAtomic(path, encodeLibrary(library), "library-", ".json.tmp");
+}
+
+std::string uniqueName(const std::string& name, const std::vector<std::string>& siblings) {
+  const std::string base = name.empty() ? "Untitled" : name;
+  const auto taken = [&](const std::string& candidate) {
+    for (const auto& s : siblings)
+      if (s == candidate) return true;
+    return false;
+  };
+  if (!taken(base)) return base;
+  for (std::size_t n = 1;; ++n) {
+    std::string candidate = base + " (" + std::to_string(n) + ")";
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+std::vector<std::string> fileNamesIn(const Library& library, const std::optional<std::string>& folderId) {
+  std::vector<std::string> names;
+  for (const auto& f : library.files)
+    if (f.folderId == folderId) names.push_back(f.name);
+  return names;
+}
+
+std::vector<std::string> folderNamesIn(const Library& library, const std::optional<std::string>& parentId) {
+  std::vector<std::string> names;
+  for (const auto& f : library.folders)
+    if (f.parentId == parentId) names.push_back(f.name);
+  return names;
+}
+
+bool isSafeFileId(std::string_view id) {
+  if (id.empty() || id == "." || id == "..") return false;
+  for (const char c : id) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+  }
+  return true;
+}
+
+fs::path libraryDocumentPath(std::string_view id) {
+  return libraryFilesDir() / (std::string(id) + std::string(kDocumentExtension));
+}
+
+bool isLibraryDocumentPath(const fs::path& path) {
+  const fs::path normal = path.lexically_normal();
+  return normal.parent_path() == libraryFilesDir().lexically_normal() && normal.filename() != ".." &&
+         normal.filename() != "." && !normal.filename().empty();
+}
+
+}  // namespace mathloom

@@ -1,0 +1,89 @@
+#pragma once
+// The library index "library.json": every folder and, for every note, where
+// its document lives and what the dashboard shows about it. Read, changed
+// and written whole under App::libMu; never cached between operations.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mathloom {
+
+namespace fs = std::filesystem;
+
+struct LibraryFolder {
+  std::string id;
+  std::string name;
+  std::optional<std::string> parentId;  // none: top level
+  std::string updatedAt;                // UTC; not written when empty
+
+  bool operator==(const LibraryFolder&) const = default;
+};
+
+struct LibraryFile {
+  std::string id;
+  std::string name;
+  std::string path;
+  std::optional<std::string> folderId;  // none: top level
+  std::string addedAt;
+  std::string lastOpenedAt{};
+  std::string preview{};
+
+  bool operator==(const LibraryFile&) const = default;
+};
+
+struct Library {
+  std::vector<LibraryFolder> folders;
+  std::vector<LibraryFile> files;
+
+  bool operator==(const Library&) const = default;
+
+  LibraryFile* findFile(std::string_view id);
+  LibraryFolder* findFolder(std::string_view id);
+};
+
+// The exact file text: record key orders, [] for empty lists.
+std::string encodeLibrary(const Library& library);
+// Fails when the text is not JSON or not of the index's shape; null reads as empty.
+std::expected<Library, std::string> decodeLibrary(std::string_view text);
+
+// For readers: the index, or an empty library when there is none or it
+// cannot be read. An index that does not decode is moved aside to
+// "library.json.bak" first. Never fails.
+Library loadLibrary();
+
+// For a load-change-save cycle: like loadLibrary, but fails when an index
+// exists that could not be read, or that did not decode and could not be
+// moved aside, so that the cycle never replaces it with a library built on
+// an empty one.
+std::expected<Library, std::string> loadLibraryForChange();
+
+// Creates the data folder and replaces the index atomically through
+// "library-<digits>.json.tmp"; the old index stays whole on any failure.
+std::expected<void, std::string> saveLibrary(const Library& library);
+
+// `name` ("Untitled" when empty), or the first of "name (1)", "name (2)", ...
+// that no sibling has.
+std::string uniqueName(const std::string& name, const std::vector<std::string>& siblings);
+
+// Names of the notes, and of the folders, directly inside `folderId` (none: top level).
+std::vector<std::string> fileNamesIn(const Library& library, const std::optional<std::string>& folderId);
+std::vector<std::string> folderNamesIn(const Library& library, const std::optional<std::string>& parentId);
+
+// Whether an id can name a document in the files folder: ids from outside
+// (the cloud) must not be able to point a path anywhere else.
+bool isSafeFileId(std::string_view id);
+// data folder / "files" / id + ".mathloom", for an id that isSafeFileId accepts.
+fs::path libraryDocumentPath(std::string_view id);
+// Whether `path` names a document directly inside the files folder: only such
+// files are deleted along with their entries.
+bool isLibraryDocumentPath(const fs::path& path);
+
+// The message of a change refused because the index could not be read.
+inline constexpr std::string_view kLibraryUnreadable =
+    "The library index could not be read, so nothing was changed";
+
+}  // namespace mathloom

@@ -1,0 +1,258 @@
+// The operations with which the interface reads and changes the library.
+// Each is one load-change-save cycle of the index under libMu.
+
+#include "store/library_operations.h"
+
+#include <mutex>
+#include <set>
+
+#include "app/app.h"
+#include "app/result.h"
+#include "core/clock.h"
+#include "core/uuid.h"
+#include "platform/files.h"
+#include "store/document_file.h"
+#include "store/library.h"
+#include "store/library_status.h"
+#include "store/preferences.h"
+
+namespace mathloom {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view kFileNotFound = "File not found";
+
+// Saves a changed index; a failed save is answered so that the caller learns
+// the change did not happen (the old index stays whole).
+std::optional<Json> saveFailure(const Library& library) {
+  if (auto saved = saveLibrary(library); !saved) return errorResult(saved.error());
+  return std::nullopt;
+}
+
+// Removes a note's document along with its entry. Only files inside the
+// library's own folder are deleted, whatever path the index names.
+void deleteDocument(const std::string& path) {
+  if (!path.empty() && isLibraryDocumentPath(path)) (void)platform::removeFile(path);
+}
+
+Json getLibrary(App& app, const OperationArgs&) {
+  std::lock_guard lock(app.libMu);
+  return libraryAnswer(loadLibrary());
+}
+
+Json createFile(App& app, const OperationArgs& args) {
+  const std::string wanted = args.text(0);
+  const auto folderId = args.optionalId(1);
+  const std::string id = newUUID();
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  const std::string name = uniqueName(wanted, fileNamesIn(*library, folderId));
+  const fs::path path = libraryDocumentPath(id);
+  const Preferences prefs = loadPreferences();
+  const std::string now = nowLocalRfc3339();
+  SaveFile doc{.version = 1,
+               .fileId = id,
+               .blocks = Json::array(),
+               .settings = {.defaultFont = prefs.defaultFont, .skin = prefs.defaultSkin, .customColors = nullptr},
+               .savedAt = now};
+  if (auto written = writeDocumentFile(path, encodeDocumentRecord(doc)); !written) return errorResult(written.error());
+  library->files.push_back({.id = id, .name = name, .path = path.string(), .folderId = folderId, .addedAt = now});
+  if (auto failed = saveFailure(*library)) {
+    (void)platform::removeFile(path);
+    return *failed;
+  }
+  return okResult({{"fileId", id}, {"path", path.string()}});
+}
+
+Json createFolder(App& app, const OperationArgs& args) {
+  const std::string wanted = args.text(0);
+  const auto parentId = args.optionalId(1);
+  const std::string id = newUUID();
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  const std::string time = nowUtcRfc3339();
+  library->folders.push_back(
+      {.id = id, .name = uniqueName(wanted, folderNamesIn(*library, parentId)), .parentId = parentId, .updatedAt = time});
+  if (auto failed = saveFailure(*library)) return *failed;
+  return okResult({{"folderId", id}, {"updatedAt", time}});
+}
+
+Json openFileFromLibrary(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  LibraryFile* entry = library->findFile(id);
+  if (!entry) return errorResult("File not found in library");
+  auto doc = readDocumentFile(entry->path, kInvalidFileFormat);
+  if (!doc) return errorResult(doc.error());
+  entry->lastOpenedAt = nowLocalRfc3339();
+  if (entry->preview.empty()) entry->preview = buildPreview(doc->blocks);
+  // The note itself was read; failing to record when is not worth refusing it.
+  (void)saveLibrary(*library);
+  return okResult({{"blocks", std::move(doc->blocks)},
+                   {"settings", settingsJson(doc->settings)},
+                   {"savedAt", doc->savedAt},
+                   {"fileId", doc->fileId},
+                   {"path", entry->path},
+                   {"name", entry->name}});
+}
+
+Json deleteFile(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  std::optional<std::string> removedPath;
+  std::erase_if(library->files, [&](const LibraryFile& f) {
+    if (f.id != id) return false;
+    removedPath = f.path;
+    return true;
+  });
+  if (!removedPath) return errorResult(std::string(kFileNotFound));
+  // The entry goes first: a crash in between leaves a stray file, never an
+  // entry whose document is gone.
+  if (auto failed = saveFailure(*library)) return *failed;
+  deleteDocument(*removedPath);
+  return okResult();
+}
+
+Json deleteFolder(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  std::set<std::string> doomed{id};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& f : library->folders)
+      if (f.parentId && doomed.contains(*f.parentId) && doomed.insert(f.id).second) grew = true;
+  }
+  std::erase_if(library->folders, [&](const LibraryFolder& f) { return doomed.contains(f.id); });
+  std::vector<std::string> documents;
+  std::erase_if(library->files, [&](const LibraryFile& f) {
+    if (!f.folderId || !doomed.contains(*f.folderId)) return false;
+    documents.push_back(f.path);
+    return true;
+  });
+  if (auto failed = saveFailure(*library)) return *failed;
+  for (const auto& path : documents) deleteDocument(path);
+  return okResult();
+}
+
+Json renameFile(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  const std::string name = args.text(1);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  if (LibraryFile* entry = library->findFile(id)) entry->name = name;
+  if (auto failed = saveFailure(*library)) return *failed;
+  return okResult();
+}
+
+Json renameFolder(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  const std::string name = args.text(1);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  const std::string time = nowUtcRfc3339();
+  if (LibraryFolder* folder = library->findFolder(id)) {
+    folder->name = name;
+    folder->updatedAt = time;
+  }
+  if (auto failed = saveFailure(*library)) return *failed;
+  return okResult({{"updatedAt", time}});
+}
+
+Json copyFile(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  const auto folderId = args.optionalId(1);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  const LibraryFile* source = library->findFile(id);
+  if (!source) return errorResult(std::string(kFileNotFound));
+  auto doc = readDocumentFile(source->path, kInvalidFileFormat);
+  if (!doc) return errorResult(doc.error());
+  const std::string newId = newUUID();
+  const fs::path path = libraryDocumentPath(newId);
+  doc->fileId = newId;
+  if (auto written = writeDocumentFile(path, encodeDocumentRecord(*doc)); !written) return errorResult(written.error());
+  const auto target = folderId ? folderId : source->folderId;
+  LibraryFile copy{.id = newId,
+                   .name = uniqueName(source->name + " (copy)", fileNamesIn(*library, target)),
+                   .path = path.string(),
+                   .folderId = target,
+                   .addedAt = nowLocalRfc3339(),
+                   .preview = source->preview};
+  library->files.push_back(std::move(copy));
+  if (auto failed = saveFailure(*library)) {
+    (void)platform::removeFile(path);
+    return *failed;
+  }
+  return okResult({{"fileId", newId}});
+}
+
+Json relocateFile(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  const auto folderId = args.optionalId(1);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  if (LibraryFile* entry = library->findFile(id)) entry->folderId = folderId;
+  if (auto failed = saveFailure(*library)) return *failed;
+  return okResult();
+}
+
+// Whether `folderId` is `candidate` or one of its ancestors. The walk is
+// bounded: an index edited elsewhere may hold a cycle that does not pass
+// through `folderId`.
+bool isSelfOrAncestor(Library& library, const std::string& folderId, const std::string& candidate) {
+  std::string current = candidate;
+  for (std::size_t steps = 0; steps <= library.folders.size(); ++steps) {
+    if (current == folderId) return true;
+    const LibraryFolder* folder = library.findFolder(current);
+    if (!folder || !folder->parentId) return false;
+    current = *folder->parentId;
+  }
+  return false;
+}
+
+Json relocateFolder(App& app, const OperationArgs& args) {
+  const std::string id = args.text(0);
+  const auto parentId = args.optionalId(1);
+  std::lock_guard lock(app.libMu);
+  auto library = loadLibraryForChange();
+  if (!library) return errorResult(library.error());
+  if (parentId && isSelfOrAncestor(*library, id, *parentId)) return errorResult("Cannot move a folder into itself");
+  const std::string time = nowUtcRfc3339();
+  if (LibraryFolder* folder = library->findFolder(id)) {
+    folder->parentId = parentId;
+    folder->updatedAt = time;
+  }
+  if (auto failed = saveFailure(*library)) return *failed;
+  return okResult({{"updatedAt", time}});
+}
+
+}  // namespace
+
+void registerLibraryOperations(OperationTable& table) {
+  table.add("GetLibrary", getLibrary);
+  table.add("CreateFile", createFile);
+  table.add("CreateFolder", createFolder);
+  table.add("OpenFileFromLibrary", openFileFromLibrary);
+  table.add("DeleteFile", deleteFile);
+  table.add("DeleteFolder", deleteFolder);
+  table.add("RenameFile", renameFile);
+  table.add("RenameFolder", renameFolder);
+  table.add("CopyFile", copyFile);
+  table.add("RelocateFile", relocateFile);
+  table.add("RelocateFolder", relocateFolder);
+}
+
+}  // namespace mathloom
