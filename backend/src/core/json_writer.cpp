@@ -1,5 +1,6 @@
 #include "core/json_writer.h"
 
+#include "core/plain_run.h"
 #include "core/utf8.h"
 
 #include <charconv>
@@ -28,8 +29,7 @@ void appendString(std::string& out, std::string_view s) {
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
     // Long texts (inline images) are mostly plain: copy such runs in one go.
-    std::size_t run = i;
-    while (run < s.size() && isPlain(static_cast<unsigned char>(s[run]))) ++run;
+    const std::size_t run = plainRunEnd(s, i, "\"\\<>&", [](unsigned char c) { return !isPlain(c); });
     if (run > i) {
       out.append(s, i, run - i);
       i = run;

@@ -1,5 +1,6 @@
 #include "store/document.h"
 
+#include "core/json_cursor.h"
 #include "core/json_reader.h"
 #include "core/json_writer.h"
 
@@ -76,7 +77,60 @@ void appendSettings(std::string& out, const DocumentSettings& s, int depth) {
   closeObject(out, depth);
 }
 
+using Kind = JsonCursor::Kind;
+
+bool isTextOrNull(JsonCursor& in, std::string* out = nullptr) {
+  if (in.peek() == Kind::Null) {
+    if (out) out->clear();
+    return in.readNull();
+  }
+  std::string scratch;
+  return in.peek() == Kind::String && in.readString(out ? *out : scratch);
+}
+
+// An object whose members `member` accepts; null passes too.
+template <class Member>
+bool isObjectOrNull(JsonCursor& in, Member member) {
+  if (in.peek() == Kind::Null) return in.readNull();
+  if (!in.beginObject()) return false;
+  for (std::string key; in.nextKey(key);)
+    if (!member(key)) return false;
+  return in.ok();
+}
+
+bool isValidSettings(JsonCursor& in) {
+  return isObjectOrNull(in, [&](const std::string& key) {
+    if (key == "defaultFont" || key == "skin") return isTextOrNull(in);
+    if (key == "customColors") return isObjectOrNull(in, [&](const std::string&) { return isTextOrNull(in); });
+    return in.skipValue();
+  });
+}
+
+bool isValidBlocks(JsonCursor& in) {
+  if (in.peek() == Kind::Null) return in.readNull();
+  if (!in.beginArray()) return false;
+  while (in.nextElement())
+    if (in.peek() != Kind::Object || !in.skipValue()) return false;
+  return in.ok();
+}
+
 }  // namespace
+
+std::optional<std::string> validDocumentId(std::string_view text) {
+  JsonCursor in(text);
+  std::string fileId;
+  const bool valid = isObjectOrNull(in, [&](const std::string& key) {
+    std::int64_t version = 0;
+    if (key == "version") return in.peek() == Kind::Null ? in.readNull() : in.readInteger(version);
+    if (key == "fileId") return isTextOrNull(in, &fileId);
+    if (key == "savedAt") return isTextOrNull(in);
+    if (key == "blocks") return isValidBlocks(in);
+    if (key == "settings") return isValidSettings(in);
+    return in.skipValue();
+  });
+  if (!valid || !in.finished()) return std::nullopt;
+  return fileId;
+}
 
 std::expected<DocumentSettings, std::string> decodeSettings(const Json& value) {
   if (value.is_null()) return DocumentSettings{};

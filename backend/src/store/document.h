@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ inline constexpr std::string_view kDocumentExtension = ".mathloom";
 // Reads a document; a text that is not JSON or holds a member of the wrong
 // type answers the reason. Top-level null reads as the empty record.
 std::expected<SaveFile, std::string> decodeDocument(std::string_view text);
+
+// The "fileId" of a valid document, without building its blocks: answers
+// none exactly when decodeDocument would fail. Saving asks this of the file
+// it replaces, which may carry megabytes of inline images.
+std::optional<std::string> validDocumentId(std::string_view text);
 
 // Settings passed by a caller: absent or null members read as empty; anything
 // else of the wrong type answers the reason.

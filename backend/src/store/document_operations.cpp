@@ -24,8 +24,9 @@ FileFilter mathloomFilter() { return {.displayName = "Mathloom Files", .pattern 
 
 // The id of the document already at `path`, or a new one when there is none.
 std::string keptOrNewId(const fs::path& path) {
-  auto existing = readDocumentFile(path, kInvalidFileFormat);
-  if (existing && !existing->fileId.empty()) return existing->fileId;
+  if (auto text = platform::readFile(path)) {
+    if (auto id = validDocumentId(*text); id && !id->empty()) return *id;
+  }
   return newUUID();
 }
 
@@ -62,9 +63,14 @@ Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const J
     // The preview is a convenience for the library's cards: the note is
     // saved whatever happens to the index here.
     std::lock_guard lock(app.libMu);
+    // Rewriting an index whose content would not change is skipped.
     if (auto library = loadLibraryForChange()) {
-      if (LibraryFile* entry = library->findFile(doc.fileId)) entry->preview = buildPreview(doc.blocks);
-      (void)saveLibrary(*library);
+      LibraryFile* entry = library->findFile(doc.fileId);
+      std::string preview = entry ? buildPreview(doc.blocks) : std::string();
+      if (entry && entry->preview != preview) {
+        entry->preview = std::move(preview);
+        (void)saveLibrary(*library);
+      }
     }
   }
   return okResult({{"fileId", doc.fileId}});

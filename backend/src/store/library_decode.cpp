@@ -1,90 +1,99 @@
 // Reading the index text into its records. The shape is strict: a member of
 // the wrong type makes the whole index unreadable, so that loading moves it
-// aside instead of silently dropping what it could not understand.
+// aside instead of silently dropping what it could not understand. The text
+// is walked in place rather than built into a tree first: the index of a
+// large library is read on every operation.
 
-#include "core/json_reader.h"
+#include "core/json_cursor.h"
 #include "store/library.h"
 
 namespace mathloom {
 namespace {
 
-using Json = nlohmann::json;
-using Failure = std::unexpected<std::string>;
+using Kind = JsonCursor::Kind;
 
-Failure wrongType(std::string_view where, std::string_view key, std::string_view expected) {
-  return Failure(std::string(where) + " \"" + std::string(key) + "\" must be " + std::string(expected));
+// A text member; null reads as the empty text.
+bool readText(JsonCursor& in, std::string& target) {
+  if (in.peek() == Kind::Null) {
+    target.clear();
+    return in.readNull();
+  }
+  return in.peek() == Kind::String && in.readString(target);
 }
 
-// A text member; null and absence read as the empty text.
-bool readText(const Json& entry, std::string_view key, std::string& target) {
-  const auto it = entry.find(key);
-  if (it == entry.end() || it->is_null()) return true;
-  if (!it->is_string()) return false;
-  target = it->get<std::string>();
+// A text-or-null member; null reads as none.
+bool readOptionalText(JsonCursor& in, std::optional<std::string>& target) {
+  if (in.peek() == Kind::Null) {
+    target.reset();
+    return in.readNull();
+  }
+  std::string text;
+  if (in.peek() != Kind::String || !in.readString(text)) return false;
+  target = std::move(text);
   return true;
 }
 
-// A text-or-null member; null and absence read as none.
-bool readOptionalText(const Json& entry, std::string_view key, std::optional<std::string>& target) {
-  const auto it = entry.find(key);
-  if (it == entry.end() || it->is_null()) return true;
-  if (!it->is_string()) return false;
-  target = it->get<std::string>();
-  return true;
+bool decodeFolder(JsonCursor& in, LibraryFolder& f) {
+  if (!in.beginObject()) return false;
+  for (std::string key; in.nextKey(key);) {
+    bool ok = true;
+    if (key == "id") ok = readText(in, f.id);
+    else if (key == "name") ok = readText(in, f.name);
+    else if (key == "parentId") ok = readOptionalText(in, f.parentId);
+    else if (key == "updatedAt") ok = readText(in, f.updatedAt);
+    else ok = in.skipValue();
+    if (!ok) return false;
+  }
+  return in.ok();
 }
 
-std::expected<LibraryFolder, std::string> decodeFolder(const Json& entry) {
-  if (!entry.is_object()) return Failure("a folder entry must be an object");
-  LibraryFolder f;
-  if (!readText(entry, "id", f.id)) return wrongType("folder", "id", "a string");
-  if (!readText(entry, "name", f.name)) return wrongType("folder", "name", "a string");
-  if (!readOptionalText(entry, "parentId", f.parentId)) return wrongType("folder", "parentId", "a string or null");
-  if (!readText(entry, "updatedAt", f.updatedAt)) return wrongType("folder", "updatedAt", "a string");
-  return f;
-}
-
-std::expected<LibraryFile, std::string> decodeFile(const Json& entry) {
-  if (!entry.is_object()) return Failure("a file entry must be an object");
-  LibraryFile f;
-  if (!readText(entry, "id", f.id)) return wrongType("file", "id", "a string");
-  if (!readText(entry, "name", f.name)) return wrongType("file", "name", "a string");
-  if (!readText(entry, "path", f.path)) return wrongType("file", "path", "a string");
-  if (!readOptionalText(entry, "folderId", f.folderId)) return wrongType("file", "folderId", "a string or null");
-  if (!readText(entry, "addedAt", f.addedAt)) return wrongType("file", "addedAt", "a string");
-  if (!readText(entry, "lastOpenedAt", f.lastOpenedAt)) return wrongType("file", "lastOpenedAt", "a string");
-  if (!readText(entry, "preview", f.preview)) return wrongType("file", "preview", "a string");
-  return f;
+bool decodeFile(JsonCursor& in, LibraryFile& f) {
+  if (!in.beginObject()) return false;
+  for (std::string key; in.nextKey(key);) {
+    bool ok = true;
+    if (key == "id") ok = readText(in, f.id);
+    else if (key == "name") ok = readText(in, f.name);
+    else if (key == "path") ok = readText(in, f.path);
+    else if (key == "folderId") ok = readOptionalText(in, f.folderId);
+    else if (key == "addedAt") ok = readText(in, f.addedAt);
+    else if (key == "lastOpenedAt") ok = readText(in, f.lastOpenedAt);
+    else if (key == "preview") ok = readText(in, f.preview);
+    else ok = in.skipValue();
+    if (!ok) return false;
+  }
+  return in.ok();
 }
 
 template <class Entry, class Decode>
-std::expected<std::vector<Entry>, std::string> decodeList(const Json& index, std::string_view key, Decode decode) {
-  std::vector<Entry> entries;
-  const auto it = index.find(key);
-  if (it == index.end() || it->is_null()) return entries;
-  if (!it->is_array()) return Failure("\"" + std::string(key) + "\" must be an array");
-  entries.reserve(it->size());
-  for (const auto& item : *it) {
-    auto entry = decode(item);
-    if (!entry) return Failure(entry.error());
-    entries.push_back(std::move(*entry));
+bool decodeList(JsonCursor& in, std::vector<Entry>& entries, Decode decode) {
+  entries.clear();
+  if (in.peek() == Kind::Null) return in.readNull();
+  if (!in.beginArray()) return false;
+  while (in.nextElement()) {
+    if (!decode(in, entries.emplace_back())) return false;
   }
-  return entries;
+  return in.ok();
 }
 
 }  // namespace
 
 std::expected<Library, std::string> decodeLibrary(std::string_view text) {
-  auto parsed = parseJson(text);
-  if (!parsed) return Failure(parsed.error());
+  const auto unreadable = std::unexpected<std::string>("not a library index");
+  JsonCursor in(text);
   Library library;
-  if (parsed->is_null()) return library;
-  if (!parsed->is_object()) return Failure("the index must be a JSON object");
-  auto folders = decodeList<LibraryFolder>(*parsed, "folders", decodeFolder);
-  if (!folders) return Failure(folders.error());
-  auto files = decodeList<LibraryFile>(*parsed, "files", decodeFile);
-  if (!files) return Failure(files.error());
-  library.folders = std::move(*folders);
-  library.files = std::move(*files);
+  if (in.peek() == Kind::Null) {
+    if (!in.readNull() || !in.finished()) return unreadable;
+    return library;
+  }
+  if (!in.beginObject()) return unreadable;
+  for (std::string key; in.nextKey(key);) {
+    bool ok = true;
+    if (key == "folders") ok = decodeList(in, library.folders, decodeFolder);
+    else if (key == "files") ok = decodeList(in, library.files, decodeFile);
+    else ok = in.skipValue();
+    if (!ok) return unreadable;
+  }
+  if (!in.finished()) return unreadable;
   return library;
 }
 

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <unordered_set>
+
+#include "app/data_folder.h"
 #include "app/result.h"
 
 namespace mathloom {
@@ -11,10 +15,39 @@ using Json = nlohmann::json;
 
 Json optionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
-bool isMissing(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) != 0;
-}
+// Asks about each note's document. Most live in the files folder: one
+// listing of that folder answers for all of them, instead of a query down
+// the whole path for every one of thousands of notes.
+class MissingCheck {
+ public:
+  MissingCheck() : filesDir_(libraryFilesDir().string()) {
+    std::error_code ec;
+    for (fs::directory_iterator it(filesDir_, ec), end; !ec && it != end; it.increment(ec))
+      present_.insert(it->path().filename().string());
+  }
+
+  bool operator()(const std::string& path) const {
+    const std::string_view name = nameInFilesDir(path);
+    if (!name.empty()) return !present_.contains(name);
+    struct stat st{};
+    return ::stat(path.c_str(), &st) != 0;
+  }
+
+ private:
+  // The file name when `path` is the files folder, "/", and a plain name.
+  std::string_view nameInFilesDir(std::string_view path) const {
+    if (path.size() <= filesDir_.size() + 1 || !path.starts_with(filesDir_) || path[filesDir_.size()] != '/') return {};
+    const std::string_view name = path.substr(filesDir_.size() + 1);
+    if (name.find('/') != std::string_view::npos || name == "." || name == "..") return {};
+    return name;
+  }
+
+  struct Hash : std::hash<std::string_view> {
+    using is_transparent = void;
+  };
+  std::string filesDir_;
+  std::unordered_set<std::string, Hash, std::equal_to<>> present_;
+};
 
 }  // namespace
 
@@ -26,6 +59,7 @@ Json libraryAnswer(const Library& library) {
     folders.push_back(std::move(entry));
   }
   Json files = Json::array();
+  const MissingCheck isMissing;
   for (const auto& f : library.files) {
     files.push_back({{"id", f.id},
                      {"name", f.name},

@@ -1,0 +1,250 @@
+#include "core/json_cursor.h"
+
+#include <charconv>
+
+#include "core/json_reader.h"
+#include "core/plain_run.h"
+#include "core/utf8.h"
+
+namespace mathloom {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Bytes that end a plain run inside a string.
+bool isSpecial(unsigned char c) { return c == '"' || c == '\\' || c < 0x20 || c >= 0x80; }
+
+}  // namespace
+
+void JsonCursor::skipSpace() {
+  while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+}
+
+JsonCursor::Kind JsonCursor::peek() {
+  if (!ok_) return Kind::Invalid;
+  skipSpace();
+  if (pos_ >= text_.size()) return Kind::Invalid;
+  switch (text_[pos_]) {
+    case 'n': return Kind::Null;
+    case 't': case 'f': return Kind::Boolean;
+    case '"': return Kind::String;
+    case '[': return Kind::Array;
+    case '{': return Kind::Object;
+    default: return (text_[pos_] == '-' || isDigit(text_[pos_])) ? Kind::Number : Kind::Invalid;
+  }
+}
+
+bool JsonCursor::literal(std::string_view word) {
+  if (text_.substr(pos_, word.size()) != word) return fail();
+  pos_ += word.size();
+  return true;
+}
+
+bool JsonCursor::readNull() { return peek() == Kind::Null && literal("null"); }
+
+bool JsonCursor::readString(std::string& out) {
+  out.clear();
+  return peek() == Kind::String && scanString(&out);
+}
+
+bool JsonCursor::scanString(std::string* out) {
+  ++pos_;  // the opening quote
+  const std::size_t n = text_.size();
+  while (pos_ < n) {
+    const std::size_t run = plainRunEnd(text_, pos_, "\"\\", isSpecial);
+    if (out) out->append(text_.data() + pos_, run - pos_);
+    pos_ = run;
+    if (pos_ >= n) break;
+    const auto c = static_cast<unsigned char>(text_[pos_]);
+    if (c == '"') {
+      ++pos_;
+      return true;
+    }
+    if (c < 0x20) return fail();
+    if (c >= 0x80) {
+      const std::size_t len = utf8SequenceLength(text_, pos_);
+      if (out) {
+        if (len == 0) out->append("\xEF\xBF\xBD");
+        else out->append(text_.data() + pos_, len);
+      }
+      pos_ += len == 0 ? 1 : len;
+      continue;
+    }
+    // An escape.
+    if (pos_ + 1 >= n) return fail();
+    const char e = text_[pos_ + 1];
+    pos_ += 2;
+    char plain = 0;
+    switch (e) {
+      case '"': plain = '"'; break;
+      case '\\': plain = '\\'; break;
+      case '/': plain = '/'; break;
+      case 'b': plain = '\b'; break;
+      case 'f': plain = '\f'; break;
+      case 'n': plain = '\n'; break;
+      case 'r': plain = '\r'; break;
+      case 't': plain = '\t'; break;
+      case 'u': break;
+      default: return fail();
+    }
+    if (e != 'u') {
+      if (out) *out += plain;
+      continue;
+    }
+    const auto hex4 = [&](std::uint32_t& v) {
+      if (pos_ + 4 > n) return false;
+      v = 0;
+      for (int i = 0; i < 4; ++i) {
+        const int h = hexValue(text_[pos_ + static_cast<std::size_t>(i)]);
+        if (h < 0) return false;
+        v = v * 16 + static_cast<std::uint32_t>(h);
+      }
+      pos_ += 4;
+      return true;
+    };
+    std::uint32_t code = 0;
+    if (!hex4(code)) return fail();
+    if (code >= 0xDC00 && code <= 0xDFFF) return fail();  // a lone low surrogate
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      std::uint32_t low = 0;
+      if (text_.substr(pos_, 2) != "\\u") return fail();
+      pos_ += 2;
+      if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return fail();
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (out) appendUtf8(*out, code);
+  }
+  return fail();  // no closing quote
+}
+
+bool JsonCursor::scanNumber(std::string_view* token) {
+  const std::size_t start = pos_;
+  const std::size_t n = text_.size();
+  if (pos_ < n && text_[pos_] == '-') ++pos_;
+  if (pos_ >= n || !isDigit(text_[pos_])) return fail();
+  if (text_[pos_] == '0') ++pos_;
+  else while (pos_ < n && isDigit(text_[pos_])) ++pos_;
+  if (pos_ < n && text_[pos_] == '.') {
+    ++pos_;
+    if (pos_ >= n || !isDigit(text_[pos_])) return fail();
+    while (pos_ < n && isDigit(text_[pos_])) ++pos_;
+  }
+  if (pos_ < n && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    ++pos_;
+    if (pos_ < n && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+    if (pos_ >= n || !isDigit(text_[pos_])) return fail();
+    while (pos_ < n && isDigit(text_[pos_])) ++pos_;
+  }
+  if (token) *token = text_.substr(start, pos_ - start);
+  return true;
+}
+
+bool JsonCursor::readInteger(std::int64_t& out) {
+  std::string_view token;
+  if (peek() != Kind::Number || !scanNumber(&token)) return fail();
+  if (token.find_first_of(".eE") != std::string_view::npos) return fail();
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  if (ec != std::errc() || end != token.data() + token.size()) return fail();
+  return true;
+}
+
+bool JsonCursor::skipValue(int depth) {
+  switch (peek()) {
+    case Kind::Null: return literal("null");
+    case Kind::Boolean: return text_[pos_] == 't' ? literal("true") : literal("false");
+    case Kind::Number: return scanNumber(nullptr);
+    case Kind::String: return scanString(nullptr);
+    case Kind::Array:
+      if (depth >= kMaxJsonDepth || !beginArray()) return fail();
+      while (nextElement())
+        if (!skipValue(depth + 1)) return false;
+      return ok_;
+    case Kind::Object:
+      if (depth >= kMaxJsonDepth || !beginObject()) return fail();
+      for (std::string key; nextKey(key);)
+        if (!skipValue(depth + 1)) return false;
+      return ok_;
+    case Kind::Invalid: return fail();
+  }
+  return fail();
+}
+
+bool JsonCursor::beginObject() {
+  if (peek() != Kind::Object) return fail();
+  ++pos_;
+  first_ = true;
+  return true;
+}
+
+bool JsonCursor::beginArray() {
+  if (peek() != Kind::Array) return fail();
+  ++pos_;
+  first_ = true;
+  return true;
+}
+
+// Consumes the separator before the next member, or the closing bracket.
+bool JsonCursor::nextMember(char close) {
+  if (!ok_) return false;
+  skipSpace();
+  if (pos_ >= text_.size()) return fail();
+  const bool first = first_;
+  first_ = false;
+  if (text_[pos_] == close) {
+    ++pos_;
+    return false;
+  }
+  if (!first) {
+    if (text_[pos_] != ',') return fail();
+    ++pos_;
+    skipSpace();
+    // "[1,]" is not JSON: a closing bracket may only follow a value or the opening one.
+    if (pos_ < text_.size() && text_[pos_] == close) return fail();
+  }
+  return true;
+}
+
+bool JsonCursor::nextKey(std::string& key) {
+  if (!nextMember('}')) return false;
+  if (!readString(key)) return fail();
+  skipSpace();
+  if (pos_ >= text_.size() || text_[pos_] != ':') return fail();
+  ++pos_;
+  return true;
+}
+
+bool JsonCursor::nextElement() { return nextMember(']'); }
+
+bool JsonCursor::finished() {
+  if (!ok_) return false;
+  skipSpace();
+  return pos_ == text_.size();
+}
+
+}  // namespace mathloom
