@@ -33,6 +33,9 @@ class App {
 
   // The start-up hook, called once by the shell on a task of its own.
   void Startup(ShellContext* context);
+  // Stores a context without the start-up work and its background tasks, for
+  // tests of operations that need a window.
+  void useContextForTesting(ShellContext* context) { ctx_.store(context, std::memory_order_release); }
 
   // Sends a backend event to the page; dropped while there is no context.
   void emitEvent(const std::string& name, const nlohmann::json& data = nullptr) const;

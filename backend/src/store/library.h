@@ -15,20 +15,20 @@ namespace mathloom {
 namespace fs = std::filesystem;
 
 struct LibraryFolder {
-  std::string id;
-  std::string name;
-  std::optional<std::string> parentId;  // none: top level
-  std::string updatedAt;                // UTC; not written when empty
+  std::string id{};
+  std::string name{};
+  std::optional<std::string> parentId{};  // none: top level
+  std::string updatedAt{};                // UTC; not written when empty
 
   bool operator==(const LibraryFolder&) const = default;
 };
 
 struct LibraryFile {
-  std::string id;
-  std::string name;
-  std::string path;
-  std::optional<std::string> folderId;  // none: top level
-  std::string addedAt;
+  std::string id{};
+  std::string name{};
+  std::string path{};
+  std::optional<std::string> folderId{};  // none: top level
+  std::string addedAt{};
   std::string lastOpenedAt{};
   std::string preview{};
 
