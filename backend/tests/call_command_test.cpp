@@ -52,5 +52,43 @@ TEST_F(CallCommandTest, RefusesUnknownOperationsAndNonArrayArguments) {
   EXPECT_EQ(nlohmann::json::parse(r.out)["success"], false);
 }
 
+// Every store operation that needs no dialog, through the executable.
+TEST_F(CallCommandTest, RunsTheStoreOperations) {
+  const auto call = [](const std::string& op, const nlohmann::json& args) {
+    const auto r = runMathloom("call " + op + " '" + args.dump() + "'");
+    EXPECT_EQ(r.status, 0) << op;
+    auto answer = nlohmann::json::parse(r.out);
+    EXPECT_EQ(answer["success"], true) << op << ": " << r.out;
+    return answer;
+  };
+  const std::string folder = call("CreateFolder", {"Folder", nullptr})["folderId"];
+  const std::string sub = call("CreateFolder", {"Sub", nullptr})["folderId"];
+  const auto created = call("CreateFile", {"Note", folder});
+  const std::string id = created["fileId"];
+  const std::string path = created["path"];
+  EXPECT_EQ(call("SaveFile", {path, {{{"content", "<p>a</p>"}}}, {{"skin", "formal"}}})["fileId"], id);
+  EXPECT_EQ(call("OpenFile", {path})["blocks"][0]["content"], "<p>a</p>");
+  EXPECT_EQ(call("OpenFileFromLibrary", {id})["name"], "Note");
+  call("RenameFile", {id, "Renamed"});
+  call("RenameFolder", {sub, "Sub 2"});
+  call("RelocateFolder", {sub, folder});
+  const std::string copy = call("CopyFile", {id, nullptr})["fileId"];
+  call("RelocateFile", {copy, nullptr});
+  call("RestoreFromCloud", {"Cloud", nullptr, "cloud-1", nlohmann::json::array(), nullptr});
+  call("ApplyRemoteFolder", {"remote-1", "Remote", nullptr, "2026-01-01T00:00:00Z"});
+  call("DeleteFile", {copy});
+  auto library = call("GetLibrary", nlohmann::json::array());
+  ASSERT_EQ(library["files"].size(), 2u);
+  EXPECT_EQ(library["files"][0]["name"], "Renamed");
+  EXPECT_EQ(library["files"][1]["id"], "cloud-1");
+  EXPECT_EQ(library["folders"].size(), 3u);
+  EXPECT_EQ(library["folders"][1]["parentId"], folder);
+  call("DeleteFolder", {folder});
+  library = call("GetLibrary", nlohmann::json::array());
+  EXPECT_EQ(library["files"].size(), 1u);
+  EXPECT_EQ(library["folders"].size(), 1u);
+  EXPECT_FALSE(fs::exists(path));
+}
+
 }  // namespace
 }  // namespace mathloom

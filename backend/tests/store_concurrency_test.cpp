@@ -70,7 +70,8 @@ TEST_F(StoreConcurrencyTest, EveryCreatedEntryIsPresentExactlyOnce) {
   // Names were made unique under the lock: no two siblings share one.
   std::set<std::string> folderNames;
   for (const auto& f : lib.folders) {
-    if (f.parentId == shared) EXPECT_TRUE(folderNames.insert(f.name).second) << f.name;
+    if (f.parentId != shared) continue;
+    EXPECT_TRUE(folderNames.insert(f.name).second) << f.name;
   }
 }
 
