@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,15 +33,31 @@ constexpr int kFolders = 200;
 constexpr int kRuns = 15;
 constexpr std::size_t kImageBytes = 10 * 1024 * 1024;
 
-double medianMs(int runs, const std::function<void(int)>& body) {
-  std::vector<double> times;
+// Wall time, and the processor time of this process, which other programs
+// sharing the machine do not inflate.
+struct Timing {
+  double wallMs;
+  double cpuMs;
+};
+
+double cpuNowMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+Timing median(int runs, const std::function<void(int)>& body) {
+  std::vector<double> wall, cpu;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuNowMs();
     body(i);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(cpuNowMs() - cpuStart);
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 void require(bool ok, const char* what) {
@@ -112,32 +129,47 @@ int main() {
     return answer;
   };
 
-  const double getLibrary = medianMs(kRuns, [&](int) { call("GetLibrary", nlohmann::json::array()); });
-  const double createFile =
-      medianMs(kRuns, [&](int i) { call("CreateFile", nlohmann::json{"Bench note " + std::to_string(i), nullptr}); });
-  const double renameFile =
-      medianMs(kRuns, [&](int i) { call("RenameFile", nlohmann::json{ids[static_cast<std::size_t>(i)], "Renamed"}); });
+  const Timing getLibrary = median(kRuns, [&](int) { call("GetLibrary", nlohmann::json::array()); });
+  const Timing createFile =
+      median(kRuns, [&](int i) { call("CreateFile", nlohmann::json{"Bench note " + std::to_string(i), nullptr}); });
+  const Timing renameFile =
+      median(kRuns, [&](int i) { call("RenameFile", nlohmann::json{ids[static_cast<std::size_t>(i)], "Renamed"}); });
 
   // A note holding one figure with a 10 MB inline image.
   const std::string image = "<img src=\"data:image/png;base64," + std::string(kImageBytes, 'Q') + "\">";
   const nlohmann::json blocks = nlohmann::json::array({{{"id", 1}, {"type", "figure"}, {"content", image}}});
   const nlohmann::json settings = {{"defaultFont", "serif"}, {"skin", "formal"}, {"customColors", nullptr}};
+  // First saved to a path outside the library (an exported copy: the index
+  // is read but not changed), then as a library note, whose preview then
+  // carries the whole image, as the preview rule takes whole blocks.
+  const nlohmann::json exportArgs = {(root / "export.mathloom").string(), blocks, settings};
+  call("SaveFile", exportArgs);
+  const Timing saveExport = median(5, [&](int) { call("SaveFile", exportArgs); });
   const std::string notePath = libraryDocumentPath(ids[0]).string();
   const nlohmann::json saveArgs = {notePath, blocks, settings};
   call("SaveFile", saveArgs);  // the note now holds the image, as it would while being edited
-  const double saveFile = medianMs(5, [&](int) { call("SaveFile", saveArgs); });
+  const Timing saveFile = median(5, [&](int) { call("SaveFile", saveArgs); });
   const std::string written = platform::readFile(notePath).value_or("");
   std::vector<double> plain;
   for (int i = 0; i < 5; ++i) plain.push_back(plainWriteMs(root / "plain.bin", written));
   std::sort(plain.begin(), plain.end());
   const double plainWrite = plain[plain.size() / 2];
 
+  const auto line = [](const char* what, Timing t, double target) {
+    std::printf("  %-36s %8.2f ms wall, %8.2f ms processor  (target < %.0f ms)  %s\n", what, t.wallMs, t.cpuMs, target,
+                t.wallMs < target ? "ok" : "MISSED");
+  };
+  const auto ratio = [&](const char* what, Timing t) {
+    std::printf("  %-36s %8.2f ms wall, %8.2f ms processor, ratio %.2f (target < 3)  %s\n", what, t.wallMs, t.cpuMs,
+                t.wallMs / plainWrite, t.wallMs / plainWrite < 3 ? "ok" : "MISSED");
+  };
   std::printf("bench_library: %d notes in %d folders, medians\n", kNotes, kFolders);
-  std::printf("  GetLibrary   %8.2f ms  (target < 40 ms)  %s\n", getLibrary, getLibrary < 40 ? "ok" : "MISSED");
-  std::printf("  CreateFile   %8.2f ms  (target < 60 ms)  %s\n", createFile, createFile < 60 ? "ok" : "MISSED");
-  std::printf("  RenameFile   %8.2f ms\n", renameFile);
-  std::printf("  SaveFile of %zu bytes %8.2f ms, plain write+fsync %8.2f ms, ratio %.2f (target < 3)  %s\n",
-              written.size(), saveFile, plainWrite, saveFile / plainWrite, saveFile / plainWrite < 3 ? "ok" : "MISSED");
+  line("GetLibrary", getLibrary, 40);
+  line("CreateFile", createFile, 60);
+  std::printf("  %-36s %8.2f ms wall, %8.2f ms processor\n", "RenameFile", renameFile.wallMs, renameFile.cpuMs);
+  std::printf("  %-36s %8.2f ms wall (%zu bytes)\n", "plain write+fsync", plainWrite, written.size());
+  ratio("SaveFile, copy outside the library", saveExport);
+  ratio("SaveFile, library note", saveFile);
 
   std::error_code ec;
   fs::remove_all(root, ec);

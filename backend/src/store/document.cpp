@@ -174,8 +174,9 @@ std::expected<SaveFile, std::string> decodeDocument(std::string_view text) {
   return doc;
 }
 
-std::string encodeDocumentSorted(const SaveFile& doc) {
+std::string encodeDocumentSorted(const SaveFile& doc, std::size_t sizeHint) {
   std::string out;
+  out.reserve(sizeHint + 4096);
   bool first = true;
   appendKey(out, first, 0, "blocks");
   appendJsonValue(out, doc.blocks, 1);

@@ -46,8 +46,10 @@ std::optional<std::string> validDocumentId(std::string_view text);
 // else of the wrong type answers the reason.
 std::expected<DocumentSettings, std::string> decodeSettings(const nlohmann::json& value);
 
-// The text written by saving and restoring: top-level keys in alphabetical order.
-std::string encodeDocumentSorted(const SaveFile& doc);
+// The text written by saving and restoring: top-level keys in alphabetical
+// order. `sizeHint` (the size of the text it replaces, say) spares the
+// growing of a large text step by step.
+std::string encodeDocumentSorted(const SaveFile& doc, std::size_t sizeHint = 0);
 // The text written by creating, importing, copying and repairing: record
 // order, "fileId" omitted when empty.
 std::string encodeDocumentRecord(const SaveFile& doc);

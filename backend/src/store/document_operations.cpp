@@ -22,12 +22,13 @@ using Json = nlohmann::json;
 
 FileFilter mathloomFilter() { return {.displayName = "Mathloom Files", .pattern = "*.mathloom"}; }
 
-// The id of the document already at `path`, or a new one when there is none.
-std::string keptOrNewId(const fs::path& path) {
+// The id of the document already at `path`, or a new one when there is
+// none, and the size of what is there.
+std::pair<std::string, std::size_t> keptOrNewId(const fs::path& path) {
   if (auto text = platform::readFile(path)) {
-    if (auto id = validDocumentId(*text); id && !id->empty()) return *id;
+    if (auto id = validDocumentId(*text); id && !id->empty()) return {*id, text->size()};
   }
-  return newUUID();
+  return {newUUID(), 0};
 }
 
 // Everything before the last "." of the base name; the whole name without one.
@@ -53,12 +54,14 @@ Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const J
   if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
+  auto [id, previousSize] = keptOrNewId(path);
   SaveFile doc{.version = 1,
-               .fileId = keptOrNewId(path),
+               .fileId = std::move(id),
                .blocks = blocks,
                .settings = std::move(*settings),
                .savedAt = nowLocalRfc3339()};
-  if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc)); !written) return errorResult(written.error());
+  if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc, previousSize)); !written)
+    return errorResult(written.error());
   {
     // The preview is a convenience for the library's cards: the note is
     // saved whatever happens to the index here.
