@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "store/document_file.h"
 #include "store/library.h"
+#include "store/library_change.h"
 
 namespace mathloom {
 namespace {
@@ -16,13 +17,11 @@ using Json = nlohmann::json;
 Json applyRemoteFolder(App& app, const OperationArgs& args) {
   LibraryFolder record{
       .id = args.text(0), .name = args.text(1), .parentId = args.optionalId(2), .updatedAt = args.text(3)};
-  std::lock_guard lock(app.libMu);
-  auto library = loadLibraryForChange();
-  if (!library) return errorResult(library.error());
-  if (LibraryFolder* folder = library->findFolder(record.id)) *folder = std::move(record);
-  else library->folders.push_back(std::move(record));
-  if (auto saved = saveLibrary(*library); !saved) return errorResult(saved.error());
-  return okResult();
+  return changeLibrary(app, [&](Library& library) {
+    if (LibraryFolder* folder = library.findFolder(record.id)) *folder = std::move(record);
+    else library.folders.push_back(std::move(record));
+    return okResult();
+  });
 }
 
 }  // namespace

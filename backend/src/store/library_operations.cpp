@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "store/document_file.h"
 #include "store/library.h"
+#include "store/library_change.h"
 #include "store/library_status.h"
 #include "store/preferences.h"
 
@@ -70,14 +71,12 @@ Json createFolder(App& app, const OperationArgs& args) {
   const std::string wanted = args.text(0);
   const auto parentId = args.optionalId(1);
   const std::string id = newUUID();
-  std::lock_guard lock(app.libMu);
-  auto library = loadLibraryForChange();
-  if (!library) return errorResult(library.error());
-  const std::string time = nowUtcRfc3339();
-  library->folders.push_back(
-      {.id = id, .name = uniqueName(wanted, folderNamesIn(*library, parentId)), .parentId = parentId, .updatedAt = time});
-  if (auto failed = saveFailure(*library)) return *failed;
-  return okResult({{"folderId", id}, {"updatedAt", time}});
+  return changeLibrary(app, [&](Library& library) {
+    const std::string time = nowUtcRfc3339();
+    library.folders.push_back(
+        {.id = id, .name = uniqueName(wanted, folderNamesIn(library, parentId)), .parentId = parentId, .updatedAt = time});
+    return okResult({{"folderId", id}, {"updatedAt", time}});
+  });
 }
 
 Json openFileFromLibrary(App& app, const OperationArgs& args) {
@@ -146,27 +145,23 @@ Json deleteFolder(App& app, const OperationArgs& args) {
 Json renameFile(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
   const std::string name = args.text(1);
-  std::lock_guard lock(app.libMu);
-  auto library = loadLibraryForChange();
-  if (!library) return errorResult(library.error());
-  if (LibraryFile* entry = library->findFile(id)) entry->name = name;
-  if (auto failed = saveFailure(*library)) return *failed;
-  return okResult();
+  return changeLibrary(app, [&](Library& library) {
+    if (LibraryFile* entry = library.findFile(id)) entry->name = name;
+    return okResult();
+  });
 }
 
 Json renameFolder(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
   const std::string name = args.text(1);
-  std::lock_guard lock(app.libMu);
-  auto library = loadLibraryForChange();
-  if (!library) return errorResult(library.error());
-  const std::string time = nowUtcRfc3339();
-  if (LibraryFolder* folder = library->findFolder(id)) {
-    folder->name = name;
-    folder->updatedAt = time;
-  }
-  if (auto failed = saveFailure(*library)) return *failed;
-  return okResult({{"updatedAt", time}});
+  return changeLibrary(app, [&](Library& library) {
+    const std::string time = nowUtcRfc3339();
+    if (LibraryFolder* folder = library.findFolder(id)) {
+      folder->name = name;
+      folder->updatedAt = time;
+    }
+    return okResult({{"updatedAt", time}});
+  });
 }
 
 Json copyFile(App& app, const OperationArgs& args) {
@@ -201,12 +196,10 @@ Json copyFile(App& app, const OperationArgs& args) {
 Json relocateFile(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
   const auto folderId = args.optionalId(1);
-  std::lock_guard lock(app.libMu);
-  auto library = loadLibraryForChange();
-  if (!library) return errorResult(library.error());
-  if (LibraryFile* entry = library->findFile(id)) entry->folderId = folderId;
-  if (auto failed = saveFailure(*library)) return *failed;
-  return okResult();
+  return changeLibrary(app, [&](Library& library) {
+    if (LibraryFile* entry = library.findFile(id)) entry->folderId = folderId;
+    return okResult();
+  });
 }
 
 // Whether `folderId` is `candidate` or one of its ancestors. The walk is
@@ -226,17 +219,15 @@ bool isSelfOrAncestor(Library& library, const std::string& folderId, const std::
 Json relocateFolder(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
   const auto parentId = args.optionalId(1);
-  std::lock_guard lock(app.libMu);
-  auto library = loadLibraryForChange();
-  if (!library) return errorResult(library.error());
-  if (parentId && isSelfOrAncestor(*library, id, *parentId)) return errorResult("Cannot move a folder into itself");
-  const std::string time = nowUtcRfc3339();
-  if (LibraryFolder* folder = library->findFolder(id)) {
-    folder->parentId = parentId;
-    folder->updatedAt = time;
-  }
-  if (auto failed = saveFailure(*library)) return *failed;
-  return okResult({{"updatedAt", time}});
+  return changeLibrary(app, [&](Library& library) {
+    if (parentId && isSelfOrAncestor(library, id, *parentId)) return errorResult("Cannot move a folder into itself");
+    const std::string time = nowUtcRfc3339();
+    if (LibraryFolder* folder = library.findFolder(id)) {
+      folder->parentId = parentId;
+      folder->updatedAt = time;
+    }
+    return okResult({{"updatedAt", time}});
+  });
 }
 
 }  // namespace
