@@ -20,6 +20,7 @@
 #include "app/data_folder.h"
 #include "core/uuid.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "store/document.h"
 #include "store/library.h"
 
@@ -116,6 +117,7 @@ double plainWriteMs(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 int main() {
+  platform::keepFreedMemory();  // as the application does
   char pattern[] = "/tmp/mathloom-bench-XXXXXX";
   const fs::path root = ::mkdtemp(pattern);
   setenv("HOME", root.c_str(), 1);

@@ -7,10 +7,12 @@
 #include "app/call_command.h"
 #include "app/command_line.h"
 #include "app/oauth_callback.h"
+#include "platform/memory.h"
 #include "shell/desktop_shell.h"
 
 int main(int argc, char** argv) {
   using namespace mathloom;
+  platform::keepFreedMemory();
   static App app;  // lives for the whole process
   publishApp(&app);
 

@@ -58,17 +58,24 @@ Json libraryAnswer(const Library& library) {
     if (!f.updatedAt.empty()) entry["updatedAt"] = f.updatedAt;
     folders.push_back(std::move(entry));
   }
+  // Built member by member: with thousands of notes the general initialiser
+  // form of the JSON library costs more than everything else here.
   Json files = Json::array();
+  auto& list = files.get_ref<Json::array_t&>();
+  list.reserve(library.files.size());
   const MissingCheck isMissing;
   for (const auto& f : library.files) {
-    files.push_back({{"id", f.id},
-                     {"name", f.name},
-                     {"path", f.path},
-                     {"folderId", optionalText(f.folderId)},
-                     {"addedAt", f.addedAt},
-                     {"lastOpenedAt", f.lastOpenedAt},
-                     {"preview", f.preview},
-                     {"missing", isMissing(f.path)}});
+    Json entry(Json::value_t::object);
+    auto& members = entry.get_ref<Json::object_t&>();
+    members.emplace("id", f.id);
+    members.emplace("name", f.name);
+    members.emplace("path", f.path);
+    members.emplace("folderId", optionalText(f.folderId));
+    members.emplace("addedAt", f.addedAt);
+    members.emplace("lastOpenedAt", f.lastOpenedAt);
+    members.emplace("preview", f.preview);
+    members.emplace("missing", isMissing(f.path));
+    list.push_back(std::move(entry));
   }
   return okResult({{"folders", std::move(folders)}, {"files", std::move(files)}});
 }

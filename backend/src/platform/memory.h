@@ -1,0 +1,11 @@
+#pragma once
+namespace mathloom::platform {
+
+// Keeps freed memory in the process instead of handing it back to the system
+// after every operation. Each library operation reads and writes the whole
+// index, and a note may carry megabytes of inline images: returned and
+// re-requested memory is faulted in afresh every time, which costs several
+// times more than the work itself. Call once, first thing in the process.
+void keepFreedMemory();
+
+}  // namespace mathloom::platform
