@@ -1,8 +1,8 @@
 #include "store/library_status.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <unordered_set>
 
 #include "app/data_folder.h"
@@ -21,9 +21,11 @@ Json optionalText(const std::optional<std::string>& text) { return text ? Json(*
 class MissingCheck {
  public:
   MissingCheck() : filesDir_(libraryFilesDir().string()) {
-    std::error_code ec;
-    for (fs::directory_iterator it(filesDir_, ec), end; !ec && it != end; it.increment(ec))
-      present_.insert(it->path().filename().string());
+    // Plain readdir: building a path object per entry costs more than the listing.
+    if (DIR* dir = ::opendir(filesDir_.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) present_.emplace(entry->d_name);
+      ::closedir(dir);
+    }
   }
 
   bool operator()(const std::string& path) const {
