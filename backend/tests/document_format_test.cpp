@@ -116,6 +116,25 @@ TEST(DocumentEncodeTest, UnknownBlockKeysAndValuesSurviveARoundTrip) {
   EXPECT_EQ(back->blocks, doc.blocks);
 }
 
+// Long plain runs are copied eight bytes at a time: a character that needs
+// escaping or checking must be caught at every offset of such a run.
+TEST(DocumentEncodeTest, EscapesAtEveryOffsetOfALongRun) {
+  for (const std::string special : {"<", ">", "&", "\"", "\\", "\n", "\x01", "\xC3\xA9", "\xFF", "\xE2\x80\xA8"}) {
+    for (std::size_t at = 0; at < 40; ++at) {
+      const std::string text = std::string(at, 'a') + special + std::string(23, 'b');
+      SaveFile doc;
+      doc.savedAt = text;
+      const std::string written = encodeDocumentRecord(doc);
+      EXPECT_EQ(written.find_first_of("<>&\x01"), std::string::npos) << at;
+      const auto back = decodeDocument(written);
+      ASSERT_TRUE(back) << at;
+      const std::string expected = special == "\xFF" ? std::string(at, 'a') + "\xEF\xBF\xBD" + std::string(23, 'b') : text;
+      EXPECT_EQ(back->savedAt, expected) << at;
+      EXPECT_EQ(validDocumentId(written).has_value(), true) << at;
+    }
+  }
+}
+
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }
 
 TEST(BuildPreviewTest, TakesUpToFourHtmlContentsWholeBlocksOnly) {
