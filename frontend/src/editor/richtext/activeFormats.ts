@@ -25,7 +25,7 @@ export function $touchedTopLevelElements(selection: RangeSelection): ElementNode
   for (const node of [selection.anchor.getNode(), ...selection.getNodes(), selection.focus.getNode()]) {
     if (node.getParent() === null) continue; // the root itself
     const top = node.getTopLevelElement();
-    if (top && !seen.has(top.getKey())) seen.set(top.getKey(), top);
+    if ($isElementNode(top) && !seen.has(top.getKey())) seen.set(top.getKey(), top);
   }
   return [...seen.values()];
 }

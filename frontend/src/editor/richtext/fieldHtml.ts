@@ -49,10 +49,3 @@ function $carryCaretStyle(): void {
 export function $exportFieldHtml(editor: LexicalEditor): string {
   return $generateHtmlFromNodes(editor, null);
 }
-
-/** Whether the root holds a single element with no content. */
-export function $isFieldEmpty(): boolean {
-  const root = $getRoot();
-  const first = root.getFirstChild();
-  return root.getChildrenSize() === 0 || (root.getChildrenSize() === 1 && $isElementNode(first) && first.isEmpty());
-}
