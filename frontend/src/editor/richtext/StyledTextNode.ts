@@ -42,6 +42,13 @@ export class StyledTextNode extends TextNode {
     super(text, key);
   }
 
+  // The framework only merges, drops when empty and types into "simple" text,
+  // which it recognises by the plain type name; this node is the plain text of
+  // a field, so it must count as such.
+  isSimpleText(): boolean {
+    return this.getLatest().__mode === 0;
+  }
+
   static importJSON(json: SerializedTextNode): StyledTextNode {
     return $createStyledTextNode().updateFromJSON(json);
   }

@@ -30,19 +30,27 @@ export function $touchedTopLevelElements(selection: RangeSelection): ElementNode
   return [...seen.values()];
 }
 
+/**
+ * The selection's own declaration: the style typing will use at a caret. A
+ * selection over text takes its style from the text it covers.
+ */
+function ownDeclaration(selection: RangeSelection, property: string): string {
+  return selection.isCollapsed() ? getDeclaration(selection.style, property) : '';
+}
+
 function single(values: Set<string>): string | null {
   return values.size === 1 ? [...values][0] : null;
 }
 
 function $fontFamily(selection: RangeSelection): string | null {
-  const own = getDeclaration(selection.style, 'font-family');
+  const own = ownDeclaration(selection, 'font-family');
   if (own) return own;
   const values = $selectedDeclarationValues(selection, 'font-family');
   return values.size === 0 ? '' : single(values);
 }
 
 function $fontSize(selection: RangeSelection): string | null {
-  const own = getDeclaration(selection.style, 'font-size');
+  const own = ownDeclaration(selection, 'font-size');
   if (own) return own;
   const values = $selectedDeclarationValues(selection, 'font-size');
   values.delete('');
@@ -50,7 +58,7 @@ function $fontSize(selection: RangeSelection): string | null {
 }
 
 function $color(selection: RangeSelection): string | null {
-  const own = getDeclaration(selection.style, 'color');
+  const own = ownDeclaration(selection, 'color');
   if (own && own !== 'transparent') return own;
   const values = $selectedDeclarationValues(selection, 'color');
   values.delete('');

@@ -191,3 +191,22 @@ describe('loading a field', () => {
     expect(t.editor.getEditorState().read(() => $getRoot().getAllTextNodes().every((n) => $isTextNode(n) && $isStyledTextNode(n)))).toBe(true);
   });
 });
+
+describe('styled text as plain text', () => {
+  it('merges adjacent text of the same format and style, and keeps different styles apart', () => {
+    const t = field('<p>a</p>');
+    t.editor.update(
+      () => {
+        const p = $getRoot().getFirstChildOrThrow();
+        const red = $createStyledTextNode('c');
+        red.setStyle('color: red');
+        if ($isElementNode(p)) p.append($createStyledTextNode('b'), red);
+      },
+      { discrete: true },
+    );
+    expect(texts(t).map((x) => [x.text, x.style])).toEqual([
+      ['ab', ''],
+      ['c', 'color: red'],
+    ]);
+  });
+});

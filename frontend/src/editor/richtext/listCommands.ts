@@ -35,7 +35,8 @@ function $unlistItem(item: ListItemNode): void {
   paragraph.append(...item.getChildren());
   const following = item.getNextSiblings();
   if (following.length > 0) {
-    const rest = $createListNode(list.getListType(), list.getStart() + item.getIndexWithinParent() + 1);
+    // Numbering is not carried over: the rest starts a list of its own.
+    const rest = $createListNode(list.getListType());
     rest.append(...following);
     list.insertAfter(rest);
   }

@@ -11,7 +11,6 @@ import {
   CAN_UNDO_COMMAND,
   COMMAND_PRIORITY_LOW,
   COMMAND_PRIORITY_NORMAL,
-  HISTORY_MERGE_TAG,
   INDENT_CONTENT_COMMAND,
   INSERT_TAB_COMMAND,
   KEY_DOWN_COMMAND,
@@ -41,11 +40,13 @@ export function FieldChangePlugin({ onChange }: { onChange: (html: string) => vo
   const onChangeRef = useRef(onChange);
   onChangeRef.current = onChange;
   useEffect(() => {
-    // What loading wrote counts as the field's value: nothing is written
-    // until the content differs from it, so entering edit mode changes nothing.
+    // What loading produced counts as the field's value: nothing is written
+    // until the content differs from it, so entering edit mode, selection
+    // changes and other updates that change nothing are not changes. (Telling
+    // them apart by their update tags is not enough: a change made while a
+    // tagged update is pending is batched into it.)
     let last = editor.getEditorState().read(() => $exportFieldHtml(editor));
-    return editor.registerUpdateListener(({ editorState, tags }) => {
-      if (tags.has(HISTORY_MERGE_TAG)) return;
+    return editor.registerUpdateListener(({ editorState }) => {
       const html = editorState.read(() => $exportFieldHtml(editor));
       if (html === last) return;
       last = html;
