@@ -1,7 +1,12 @@
 // Test page: one rich-text field in its providers, started with the HTML in
-// the page address's "value" parameter.
+// the page address's "value" parameter. Also offers the typesetting pass to
+// the in-browser benchmark.
 import { createRoot } from 'react-dom/client';
+import { fieldWithFormulas } from '../../src/editor/bench/fixtures';
+import { typesetField } from '../../src/editor/math/typesetMath';
 import { RichTextPlayground } from '../../src/editor/richtext/RichTextPlayground';
+
+(window as unknown as { typesetBench: unknown }).typesetBench = { typesetField, fieldWithFormulas };
 
 const initialValue = new URLSearchParams(location.search).get('value') ?? '';
 createRoot(document.getElementById('root')!).render(<RichTextPlayground initialValue={initialValue} />);
