@@ -17,6 +17,7 @@ import {
   CaretColorPlugin,
   EscapePlugin,
   FieldChangePlugin,
+  FieldCommandsPlugin,
   FocusOnMountPlugin,
   HeadingPlugin,
   ShortcutsPlugin,
@@ -56,6 +57,7 @@ export function FieldEditor(props: FieldEditorProps) {
       <ListPlugin hasStrictIndent={false} shouldPreserveNumbering={false} />
       <LinkPlugin />
       <TabKeyPlugin />
+      <FieldCommandsPlugin />
       <HistoryPlugin delay={TEXT_HISTORY_MERGE_MS} />
       <FieldChangePlugin onChange={props.onChange} />
       <ActiveEditorPlugin blockId={props.blockId} parentId={props.parentId} blockType={props.blockType} heading={heading} />

@@ -5,7 +5,7 @@ import { mergeRegister } from '@lexical/utils';
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useEditorContext } from '../context/EditorContext';
-import { toggleQuote } from './blockCommands';
+import { toggleQuote } from './commands';
 import { FontFamilySelect, FontSizeSelect } from './FontControls';
 import { LinkEditor } from './LinkEditor';
 import { formatText, type TextFormat } from './textCommands';

@@ -3,7 +3,7 @@
 import type { LexicalEditor } from 'lexical';
 import { useState } from 'react';
 import { useEditorContext } from '../context/EditorContext';
-import { applyLink, getCurrentLink } from './linkCommands';
+import { applyLink, getCurrentLink } from './commands';
 
 export const LINK_PLACEHOLDER = 'Your link here, e.g. https://example.com';
 

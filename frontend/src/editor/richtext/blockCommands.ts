@@ -38,7 +38,3 @@ export function $toggleQuote(): void {
     for (const node of touched) if (!$isQuoteNode(node) && !$isListNode(node)) $retype(node, $createQuoteNode());
   }
 }
-
-export function toggleQuote(editor: LexicalEditor | null): void {
-  editor?.update(() => $toggleQuote());
-}

@@ -2,12 +2,10 @@ import { $getRoot, $getSelection, $isRangeSelection, $setSelection, $createLineB
 import { afterEach, describe, expect, it } from 'vitest';
 import { DEFAULT_ACTIVE_FORMATS } from '../context/EditorContext';
 import { $computeActiveFormats } from './activeFormats';
-import { formatAlign, toggleQuote } from './blockCommands';
 import { parseDeclarations } from './cssDeclarations';
 import { getFontOptions } from './fonts';
-import { applyLink, getCurrentLink } from './linkCommands';
 import { linkAddress } from './linkAddress';
-import { formatList, getSelectedListType } from './listCommands';
+import { applyLink, formatAlign, formatList, getCurrentLink, getSelectedListType, toggleQuote } from './commands';
 import { applyColor, applyFontFamily, applyFontSize, applyGradient } from './styleCommands';
 import { $splitAfterLineBreak, $tabAction } from './tabKey';
 import { createFieldEditor, type TestEditor } from './testing/headlessEditor';

@@ -22,10 +22,6 @@ export function $getCurrentLink(): string {
   return '';
 }
 
-export function applyLink(editor: LexicalEditor | null, address: string): void {
-  editor?.update(() => $applyLink(address));
-}
-
 export function getCurrentLink(editor: LexicalEditor | null): string {
   return editor ? editor.getEditorState().read(() => $getCurrentLink()) : '';
 }

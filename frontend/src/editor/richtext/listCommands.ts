@@ -19,7 +19,7 @@ export type ListKind = 'ol' | 'ul' | 'check';
 
 export const LIST_TYPE_OF_KIND: Record<ListKind, ListType> = { ol: 'number', ul: 'bullet', check: 'check' };
 
-const INSERT_COMMAND_OF_KIND = {
+export const INSERT_COMMAND_OF_KIND = {
   ol: INSERT_ORDERED_LIST_COMMAND,
   ul: INSERT_UNORDERED_LIST_COMMAND,
   check: INSERT_CHECK_LIST_COMMAND,
@@ -69,16 +69,6 @@ export function $unlistSelection(): void {
   if ($isRangeSelection(after) && anchorType === 'text' && focusType === 'text') {
     after.anchor.set(anchorKey, anchorOffset, 'text');
     after.focus.set(focusKey, focusOffset, 'text');
-  }
-}
-
-export function formatList(editor: LexicalEditor | null, kind: ListKind): void {
-  if (!editor) return;
-  const current = editor.getEditorState().read(() => $getSelectedListType());
-  if (current === LIST_TYPE_OF_KIND[kind]) {
-    editor.update(() => $unlistSelection());
-  } else {
-    editor.dispatchCommand(INSERT_COMMAND_OF_KIND[kind], undefined);
   }
 }
 

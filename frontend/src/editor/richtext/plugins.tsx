@@ -25,11 +25,11 @@ import {
 import { useEffect, useRef } from 'react';
 import { useEditorContext, type ActiveFormats } from '../context/EditorContext';
 import { $computeActiveFormats } from './activeFormats';
-import { toggleQuote } from './blockCommands';
 import { $exportFieldHtml } from './fieldHtml';
 import { textColourOf, caretColourOf } from './gradients';
 import { $shapeHeadings, $shapeTopLevelNode, isHeadingLevel } from './headingShape';
-import { formatList } from './listCommands';
+import { formatList, toggleQuote } from './commands';
+import { registerFieldCommands } from './fieldCommands';
 import { $selectedTextNodes } from './selectionStyle';
 import { $splitAfterLineBreak, $tabAction } from './tabKey';
 import { formatText } from './textCommands';
@@ -254,6 +254,13 @@ export function CaretColorPlugin() {
       }),
     [editor],
   );
+  return null;
+}
+
+/** Makes the editor answer the field's own commands. */
+export function FieldCommandsPlugin() {
+  const [editor] = useLexicalComposerContext();
+  useEffect(() => registerFieldCommands(editor), [editor]);
   return null;
 }
 

@@ -2,10 +2,11 @@
 
 import { $patchStyleText } from '@lexical/selection';
 import { $getSelection, $isRangeSelection, type LexicalEditor } from 'lexical';
+import { PATCH_TEXT_STYLE_COMMAND } from './fieldCommands';
 import { DEFAULT_FONT_SIZE } from './fonts';
 import { GRADIENTS } from './gradients';
 
-type StylePatch = Record<string, string | null>;
+export type StylePatch = Record<string, string | null>;
 
 /** Sets (or with null removes) declarations on the selected text. Call inside an update. */
 export function $patchSelectionStyle(patch: StylePatch): void {
@@ -14,7 +15,7 @@ export function $patchSelectionStyle(patch: StylePatch): void {
 }
 
 function patchStyle(editor: LexicalEditor | null, patch: StylePatch): void {
-  editor?.update(() => $patchSelectionStyle(patch));
+  editor?.dispatchCommand(PATCH_TEXT_STYLE_COMMAND, patch);
 }
 
 export function applyColor(editor: LexicalEditor | null, color: string): void {

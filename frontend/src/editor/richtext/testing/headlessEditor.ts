@@ -5,6 +5,7 @@ import { registerList } from '@lexical/list';
 import { registerRichText } from '@lexical/rich-text';
 import { mergeRegister } from '@lexical/utils';
 import { createEditor, HISTORY_MERGE_TAG, type LexicalEditor } from 'lexical';
+import { registerFieldCommands } from '../fieldCommands';
 import { EDITOR_NAMESPACE, EDITOR_NODES, EDITOR_THEME, TEXT_HISTORY_MERGE_MS } from '../editorConfig';
 import { $exportFieldHtml, $loadFieldHtml } from '../fieldHtml';
 
@@ -31,6 +32,7 @@ export function createFieldEditor(html = '', heading = 'paragraph'): TestEditor 
   const unregister = mergeRegister(
     registerRichText(editor),
     registerList(editor),
+    registerFieldCommands(editor),
     registerHistory(editor, createEmptyHistoryState(), TEXT_HISTORY_MERGE_MS),
   );
   editor.update(() => $loadFieldHtml(editor, html, heading), { discrete: true, tag: HISTORY_MERGE_TAG });
