@@ -1,23 +1,23 @@
-// End-to-end tests of one rich-text field in a real WebKit view.
-// Run: cd frontend && xvfb-run -a node --test e2e/richtext.e2e.mjs
-import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+// End-to-end tests of one rich-text field in a real WebKit view, on the
+// field's test page (e2e/pages/richtext.html).
+import { strict as assert } from 'node:assert';
+import { afterAll, beforeAll, describe, it } from 'vitest';
 import { Key } from 'webdriverio';
-import { startSession } from './support/session.mjs';
+import { openDevPage, type DevPage } from './devPage';
 
-let session;
-let browser;
+let page: DevPage;
+let browser: WebdriverIO.Browser;
 
-before(async () => {
-  session = await startSession();
-  browser = session.browser;
+beforeAll(async () => {
+  page = await openDevPage();
+  browser = page.browser;
 });
-after(async () => {
-  await session?.stop();
+afterAll(async () => {
+  await page?.close();
 });
 
 async function open(value = '') {
-  await browser.url(`${session.base}/e2e/pages/richtext.html?value=${encodeURIComponent(value)}`);
+  await browser.url(page.url(`e2e/pages/richtext.html?value=${encodeURIComponent(value)}`));
   await browser.$('.rich-text-field').waitForExist({ timeout: 10000 });
 }
 
@@ -28,26 +28,26 @@ async function edit() {
 }
 
 /** Types text one key at a time: the driver drops the second of two equal keys sent together. */
-async function type(text) {
+async function type(text: string) {
   for (const ch of text) await browser.keys(ch);
 }
 
 const stored = () => browser.$('.playground-html').getText();
 const editing = async () => (await browser.$('.playground-editing').getText()) === 'true';
 
-async function storedBecomes(check, message) {
+async function storedBecomes(check: (html: string) => boolean, message: string) {
   await browser.waitUntil(async () => check(await stored()), { timeout: 3000, timeoutMsg: `${message}; stored: ${await stored()}` });
 }
 
 /** Moves the caret to the very start of the field. */
 async function caretToStart() {
   await browser.execute(() => {
-    const root = document.querySelector('.rich-text-field [contenteditable="true"]');
-    const first = document.createTreeWalker(root, NodeFilter.SHOW_TEXT).nextNode();
+    const root = document.querySelector('.rich-text-field [contenteditable="true"]')!;
+    const first = document.createTreeWalker(root, NodeFilter.SHOW_TEXT).nextNode()!;
     const range = document.createRange();
     range.setStart(first, 0);
     range.collapse(true);
-    const selection = window.getSelection();
+    const selection = window.getSelection()!;
     selection.removeAllRanges();
     selection.addRange(range);
   });
@@ -97,10 +97,10 @@ describe('rich-text field', () => {
     await browser.keys(Key.ArrowRight);
     await browser.keys(Key.ArrowRight);
     await browser.keys(Key.Tab);
-    const fieldText = () => browser.execute(() => document.querySelector('.rich-text-field [contenteditable]').textContent);
+    const fieldText = () => browser.execute(() => document.querySelector('.rich-text-field [contenteditable]')!.textContent ?? '');
     await browser.waitUntil(async () => (await fieldText()).includes('\t'), { timeout: 3000, timeoutMsg: 'tab character' });
     assert.equal(await fieldText(), 'ab\tcd');
-    assert.equal((await stored()).match(/padding-inline-start/g).length, 1, 'no further indentation');
+    assert.equal((await stored()).match(/padding-inline-start/g)?.length, 1, 'no further indentation');
     assert.ok(await editing(), 'Tab keeps the focus in the field');
   });
 
@@ -119,7 +119,7 @@ describe('rich-text field', () => {
     await open('<p>one</p><p>two</p>');
     await edit();
     await browser.$('.playground-heading').selectByAttribute('value', 'h2');
-    await browser.execute(() => document.querySelector('.rich-text-field [contenteditable]').focus());
+    await browser.execute(() => (document.querySelector('.rich-text-field [contenteditable]') as HTMLElement).focus());
     await storedBecomes((h) => (h.match(/<h2/g) ?? []).length === 2 && !h.includes('<p'), 'both paragraphs are headings');
     await browser.keys([Key.Enter]);
     await type('three');
@@ -151,7 +151,7 @@ describe('rich-text field', () => {
     const input = browser.$('.floating-link-editor input');
     await input.waitForDisplayed({ timeout: 3000 });
     assert.ok(await input.isFocused(), 'the address input takes the focus');
-    assert.match(await input.getAttribute('placeholder'), /^Your link here, e\.g\. /);
+    assert.match((await input.getAttribute('placeholder')) ?? '', /^Your link here, e\.g\. /);
     await type('  docs/intro  ');
     await browser.keys(Key.Enter);
     await storedBecomes((h) => h.includes('<a href="docs/intro" target="_blank" rel="noopener noreferrer">'), 'link applied');
@@ -175,8 +175,8 @@ describe('rich-text field', () => {
     const box = browser.$('.latex-preview-box');
     await box.waitForDisplayed({ timeout: 3000 });
     assert.ok(await box.$('.katex').isExisting());
-    const boxRect = await browser.execute(() => document.querySelector('.latex-preview-box').getBoundingClientRect().bottom);
-    const textRect = await browser.execute(() => document.querySelector('.rich-text-field [contenteditable]').getBoundingClientRect().bottom);
+    const boxRect = await browser.execute(() => document.querySelector('.latex-preview-box')!.getBoundingClientRect().bottom);
+    const textRect = await browser.execute(() => document.querySelector('.rich-text-field [contenteditable]')!.getBoundingClientRect().bottom);
     assert.ok(boxRect <= textRect, 'the preview sits above the formula');
     await browser.keys(Key.Escape);
     await box.waitForExist({ reverse: true, timeout: 3000 });
@@ -193,7 +193,7 @@ describe('rich-text field', () => {
     await open('<p>text</p>');
     await edit();
     await browser.execute(() => {
-      const root = document.querySelector('.rich-text-field [contenteditable]');
+      const root = document.querySelector('.rich-text-field [contenteditable]')!;
       const data = new DataTransfer();
       data.setData('text/html', '<p>pasted<img src=x onerror="window.__ran = (window.__ran || 0) + 1"></p>');
       data.setData('text/plain', 'pasted');
@@ -203,12 +203,12 @@ describe('rich-text field', () => {
     await browser.$('.playground-outside').click();
     await browser.waitUntil(async () => !(await editing()), { timeout: 3000, timeoutMsg: 'click outside leaves edit mode' });
     await browser.pause(500);
-    assert.equal(await browser.execute(() => window.__ran ?? 0), 0);
+    assert.equal(await browser.execute(() => (window as unknown as { __ran?: number }).__ran ?? 0), 0);
     assert.ok(!(await stored()).includes('<img'));
 
     await open('<p>shown<img src=x onerror="window.__ran = 1"></p>');
     await browser.pause(500);
-    assert.equal(await browser.execute(() => window.__ran ?? 0), 0);
+    assert.equal(await browser.execute(() => (window as unknown as { __ran?: number }).__ran ?? 0), 0);
     assert.ok(await browser.$('.rich-text-field img').isExisting(), 'the image itself is shown');
   });
 });
