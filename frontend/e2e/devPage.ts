@@ -8,13 +8,12 @@
 //   await page.close();
 
 import { spawn } from 'node:child_process';
-import { createServer as createNetServer } from 'node:net';
 import { resolve } from 'node:path';
 import { createServer } from 'vite';
 import { inject } from 'vitest';
 import { remote } from 'webdriverio';
 import { stopProcess } from './display';
-import { LAUNCH_TIMEOUT_MS } from './harness';
+import { freePort, LAUNCH_TIMEOUT_MS, waitForDriver } from './harness';
 
 const MINIBROWSER = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const frontendRoot = resolve(__dirname, '..');
@@ -24,32 +23,6 @@ export interface DevPage {
   /** The dev server's address of a file below the interface folder. */
   url(path: string): string;
   close(): Promise<void>;
-}
-
-function freePort(): Promise<number> {
-  return new Promise((resolvePort, reject) => {
-    const server = createNetServer();
-    server.unref();
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const address = server.address();
-      const port = typeof address === 'object' && address ? address.port : 0;
-      server.close(() => resolvePort(port));
-    });
-  });
-}
-
-async function waitForDriver(port: number): Promise<void> {
-  const deadline = Date.now() + LAUNCH_TIMEOUT_MS;
-  while (Date.now() < deadline) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error('WebKitWebDriver did not come up');
 }
 
 export async function openDevPage(): Promise<DevPage> {
@@ -65,7 +38,7 @@ export async function openDevPage(): Promise<DevPage> {
   };
   const driver = spawn('WebKitWebDriver', [`--port=${driverPort}`], { env, stdio: 'ignore' });
   try {
-    await waitForDriver(driverPort);
+    await waitForDriver(driverPort, driver);
     const browser = await remote({
       hostname: '127.0.0.1',
       port: driverPort,

@@ -66,7 +66,7 @@ function makeDirs(): AppDirs {
   return dirs;
 }
 
-function freePort(): Promise<number> {
+export function freePort(): Promise<number> {
   return new Promise((resolvePort, reject) => {
     const server = createServer();
     server.unref();
@@ -79,7 +79,7 @@ function freePort(): Promise<number> {
   });
 }
 
-async function waitForDriver(port: number, driver: ChildProcess): Promise<void> {
+export async function waitForDriver(port: number, driver: ChildProcess): Promise<void> {
   const deadline = Date.now() + LAUNCH_TIMEOUT_MS;
   while (Date.now() < deadline) {
     if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with status ${driver.exitCode}`);

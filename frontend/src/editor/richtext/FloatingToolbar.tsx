@@ -1,7 +1,6 @@
 // The small toolbar above a text selection in the field being edited.
 
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
-import { mergeRegister } from '@lexical/utils';
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useEditorContext } from '../context/EditorContext';
@@ -77,22 +76,20 @@ export function FloatingToolbarPlugin() {
       pressed.current = true;
       setAnchor(null);
     };
-    root?.addEventListener('pointerdown', press);
-    window.addEventListener('pointerup', release);
-    window.addEventListener('pointercancel', release);
-    window.addEventListener('blur', release);
-    document.addEventListener('selectionchange', recompute);
-    window.addEventListener('scroll', recompute, true);
-    const unregister = mergeRegister(editor.registerUpdateListener(recompute));
+    const listeners: Array<[EventTarget | null, string, EventListener, boolean?]> = [
+      [root, 'pointerdown', press as EventListener],
+      [window, 'pointerup', release],
+      [window, 'pointercancel', release],
+      [window, 'blur', release],
+      [document, 'selectionchange', recompute],
+      [window, 'scroll', recompute, true],
+    ];
+    for (const [target, type, listener, capture] of listeners) target?.addEventListener(type, listener, capture);
+    const unregister = editor.registerUpdateListener(recompute);
     recompute();
     return () => {
       cancelAnimationFrame(frame.current);
-      root?.removeEventListener('pointerdown', press);
-      window.removeEventListener('pointerup', release);
-      window.removeEventListener('pointercancel', release);
-      window.removeEventListener('blur', release);
-      document.removeEventListener('selectionchange', recompute);
-      window.removeEventListener('scroll', recompute, true);
+      for (const [target, type, listener, capture] of listeners) target?.removeEventListener(type, listener, capture);
       unregister();
     };
   }, [editor, recompute]);

@@ -8,20 +8,11 @@ import { linkAddress } from './linkAddress';
 import { applyLink, formatAlign, formatList, getCurrentLink, getSelectedListType, toggleQuote } from './commands';
 import { applyColor, applyFontFamily, applyFontSize, applyGradient } from './styleCommands';
 import { $splitAfterLineBreak, $tabAction } from './tabKey';
-import { createFieldEditor, type TestEditor } from './testing/headlessEditor';
+import { disposeFieldEditors, field, type TestEditor } from './testing/headlessEditor';
 import { placeCaret, selectText, settle } from './testing/selection';
 import { formatText } from './textCommands';
 
-let open: TestEditor[] = [];
-afterEach(() => {
-  open.forEach((t) => t.dispose());
-  open = [];
-});
-function field(html: string, heading = 'paragraph'): TestEditor {
-  const t = createFieldEditor(html, heading);
-  open.push(t);
-  return t;
-}
+afterEach(disposeFieldEditors);
 const formats = (t: TestEditor, heading = 'paragraph') => t.editor.getEditorState().read(() => $computeActiveFormats(heading));
 const body = (html: string) => new DOMParser().parseFromString(html, 'text/html').body;
 

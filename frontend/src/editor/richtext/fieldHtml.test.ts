@@ -2,18 +2,9 @@ import { $getRoot, $isElementNode, $isTextNode, HISTORY_MERGE_TAG, type TextForm
 import { afterEach, describe, expect, it } from 'vitest';
 import { $loadFieldHtml } from './fieldHtml';
 import { $createStyledTextNode, $isStyledTextNode } from './StyledTextNode';
-import { createFieldEditor, type TestEditor } from './testing/headlessEditor';
+import { disposeFieldEditors, field, type TestEditor } from './testing/headlessEditor';
 
-let open: TestEditor[] = [];
-afterEach(() => {
-  open.forEach((t) => t.dispose());
-  open = [];
-});
-function field(html: string, heading = 'paragraph'): TestEditor {
-  const t = createFieldEditor(html, heading);
-  open.push(t);
-  return t;
-}
+afterEach(disposeFieldEditors);
 
 interface TextInfo {
   type: string;

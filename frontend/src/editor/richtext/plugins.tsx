@@ -194,36 +194,24 @@ export function TextHistoryPlugin() {
   const [editor] = useLexicalComposerContext();
   const { setTextHistory } = useEditorContext();
   useEffect(() => {
-    let canUndo = false;
-    let canRedo = false;
+    const state = { canUndo: false, canRedo: false };
     const undo = () => editor.dispatchCommand(UNDO_COMMAND, undefined);
     const redo = () => editor.dispatchCommand(REDO_COMMAND, undefined);
-    const publish = () => setTextHistory({ undo, redo, canUndo, canRedo });
+    const publish = () => setTextHistory({ undo, redo, ...state });
     publish();
-    const unregister = mergeRegister(
+    const follow = (command: typeof CAN_UNDO_COMMAND, key: keyof typeof state) =>
       editor.registerCommand(
-        CAN_UNDO_COMMAND,
+        command,
         (value) => {
-          if (value !== canUndo) {
-            canUndo = value;
+          if (value !== state[key]) {
+            state[key] = value;
             publish();
           }
           return false;
         },
         COMMAND_PRIORITY_LOW,
-      ),
-      editor.registerCommand(
-        CAN_REDO_COMMAND,
-        (value) => {
-          if (value !== canRedo) {
-            canRedo = value;
-            publish();
-          }
-          return false;
-        },
-        COMMAND_PRIORITY_LOW,
-      ),
-    );
+      );
+    const unregister = mergeRegister(follow(CAN_UNDO_COMMAND, 'canUndo'), follow(CAN_REDO_COMMAND, 'canRedo'));
     return () => {
       unregister();
       setTextHistory(null);

@@ -46,3 +46,16 @@ export function createFieldEditor(html = '', heading = 'paragraph'): TestEditor 
     html: () => editor.getEditorState().read(() => $exportFieldHtml(editor)),
   };
 }
+
+const opened: TestEditor[] = [];
+
+/** A field editor that disposeFieldEditors removes again (call that after each test). */
+export function field(html: string, heading = 'paragraph'): TestEditor {
+  const t = createFieldEditor(html, heading);
+  opened.push(t);
+  return t;
+}
+
+export function disposeFieldEditors(): void {
+  opened.splice(0).forEach((t) => t.dispose());
+}
