@@ -15,6 +15,7 @@ afterAll(async () => {
 
 interface TypesetBench {
   typesetField(element: Element): void;
+  forget(): void;
   fieldWithFormulas(formulas: number, chars: number, paragraphs: number): string;
 }
 
@@ -22,11 +23,13 @@ it('typesets a field holding 200 formulas in WebKit', async () => {
   const { browser } = page;
   await browser.url(page.url('e2e/pages/richtext.html'));
   await browser.waitUntil(() => browser.execute(() => 'typesetBench' in window), { timeout: 20_000 });
-  const samples = await browser.execute(() => {
-    const { typesetField, fieldWithFormulas } = (window as unknown as { typesetBench: TypesetBench }).typesetBench;
+  const measure = (first: boolean) =>
+    browser.execute((forget: boolean) => {
+    const { typesetField, fieldWithFormulas, forget: clear } = (window as unknown as { typesetBench: TypesetBench }).typesetBench;
     const html = fieldWithFormulas(200, 12_000, 40);
     const times: number[] = [];
     for (let i = 0; i < 40; i++) {
+      if (forget) clear();
       const element = document.createElement('div');
       element.innerHTML = html;
       document.body.append(element);
@@ -37,6 +40,7 @@ it('typesets a field holding 200 formulas in WebKit', async () => {
       element.remove();
     }
     return times;
-  });
-  reportTimes('typeset field, 200 formulas (WebKit)', samples.slice(5));
+  }, first);
+  reportTimes('typeset field, 200 formulas, first display (WebKit)', (await measure(true)).slice(5));
+  reportTimes('typeset field, 200 formulas, displayed again (WebKit)', (await measure(false)).slice(5));
 });

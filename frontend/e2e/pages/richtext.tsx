@@ -3,10 +3,14 @@
 // the in-browser benchmark.
 import { createRoot } from 'react-dom/client';
 import { fieldWithFormulas } from '../../src/editor/bench/fixtures';
-import { typesetField } from '../../src/editor/math/typesetMath';
+import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../../src/editor/math/typesetMath';
 import { RichTextPlayground } from '../../src/editor/richtext/RichTextPlayground';
 
-(window as unknown as { typesetBench: unknown }).typesetBench = { typesetField, fieldWithFormulas };
+(window as unknown as { typesetBench: unknown }).typesetBench = {
+  typesetField,
+  fieldWithFormulas,
+  forget: () => clearTypesetCache(FIELD_KATEX_OPTIONS),
+};
 
 const initialValue = new URLSearchParams(location.search).get('value') ?? '';
 createRoot(document.getElementById('root')!).render(<RichTextPlayground initialValue={initialValue} />);

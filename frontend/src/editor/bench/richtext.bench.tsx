@@ -9,17 +9,17 @@ import { it } from 'vitest';
 import { reportTimes } from '../../../bench/stats';
 import { EditorContextProvider, useEditorContext } from '../context/EditorContext';
 import { WarningProvider } from '../context/WarningChannel';
-import { typesetField } from '../math/typesetMath';
+import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../math/typesetMath';
 import { RichTextField } from '../richtext/RichTextField';
 import { fieldWithFormulas } from './fixtures';
 
 Range.prototype.getBoundingClientRect ??= () => new DOMRect();
 Range.prototype.getClientRects ??= () => [] as unknown as DOMRectList;
 
-it('typesets a field holding 200 formulas', () => {
-  const html = fieldWithFormulas(200, 12_000, 40);
+function timeTypesetting(html: string, runs: number, before: () => void): number[] {
   const samples: number[] = [];
-  for (let i = 0; i < 40; i++) {
+  for (let i = 0; i < runs; i++) {
+    before();
     const element = document.createElement('div');
     element.innerHTML = html;
     const start = performance.now();
@@ -27,7 +27,13 @@ it('typesets a field holding 200 formulas', () => {
     samples.push(performance.now() - start);
     if (element.querySelectorAll('.katex').length < 200) throw new Error('not every formula was typeset');
   }
-  reportTimes('typeset field, 200 formulas', samples.slice(5));
+  return samples.slice(5);
+}
+
+it('typesets a field holding 200 formulas', () => {
+  const html = fieldWithFormulas(200, 12_000, 40);
+  reportTimes('typeset field, 200 formulas, first display (jsdom)', timeTypesetting(html, 30, () => clearTypesetCache(FIELD_KATEX_OPTIONS)));
+  reportTimes('typeset field, 200 formulas, displayed again (jsdom)', timeTypesetting(html, 30, () => {}));
 });
 
 it('answers a keystroke in a field of 5,000 characters with 100 formulas', async () => {

@@ -77,6 +77,16 @@ describe('typesetField', () => {
     expect(redText(second)).toEqual(['\\myset']);
   });
 
+  it('draws a formula the same when typeset again, also after a macro changed its meaning', () => {
+    const before = field('<p>$x^2$ and $\\myset$</p>');
+    const again = field('<p>$x^2$ and $\\myset$</p>');
+    expect(again.innerHTML).toBe(before.innerHTML);
+    expect(again.querySelector('.katex')).not.toBe(before.querySelector('.katex'));
+    const defined = field('<p>$\\gdef\\myset{\\mathbb Q}$ $\\myset$</p>');
+    expect(redText(defined)).toEqual([]);
+    expect(defined.querySelector('.mathbb')).not.toBeNull();
+  });
+
   it.each([
     ['https://example.org', true],
     ['mailto:a@example.org', true],

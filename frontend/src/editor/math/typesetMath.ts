@@ -43,19 +43,42 @@ function eachTextNode(root: Element, ignoredClasses: readonly string[], visit: (
   }
 }
 
-function renderFormula(latex: string, raw: string, display: boolean, options: KatexOptions): Node {
+// Fields are typeset again after every display, mostly with the same
+// formulas: typeset output is kept per set of options and reused while no
+// macro is defined, since a macro can change what a later formula means.
+const MAX_CACHED_FORMULAS = 2000;
+const formulaCache = new WeakMap<object, Map<string, HTMLElement>>();
+
+/** Forgets every kept formula (for measuring the first display). */
+export function clearTypesetCache(options: object): void {
+  formulaCache.delete(options);
+}
+
+const hasMacros = (options: KatexOptions) => Object.keys(options.macros ?? {}).length > 0;
+
+function renderFormula(latex: string, raw: string, display: boolean, options: KatexOptions, cacheKey: object | undefined): Node {
+  const key = (display ? 'D' : 'I') + latex;
+  const cache = cacheKey && !hasMacros(options) ? formulaCache.get(cacheKey) : undefined;
+  const kept = cache?.get(key);
+  if (kept) return kept.cloneNode(true);
   const span = document.createElement('span');
   try {
     katex.render(latex, span, { ...options, displayMode: display });
-    return span;
   } catch {
     // Parse errors are drawn by KaTeX itself; anything else keeps the source.
     return document.createTextNode(raw);
   }
+  if (cacheKey && !hasMacros(options)) {
+    let entries = formulaCache.get(cacheKey);
+    if (!entries) formulaCache.set(cacheKey, (entries = new Map()));
+    if (entries.size >= MAX_CACHED_FORMULAS) entries.clear();
+    entries.set(key, span.cloneNode(true) as HTMLElement);
+  }
+  return span;
 }
 
 function typesetChildren(element: Element, options: TypesetOptions, katexOptions: KatexOptions) {
-  const ignored = options.ignoredClasses ?? [];
+  const cacheKey = options.katex;
   let child = element.firstChild;
   while (child) {
     if (child.nodeType === Node.TEXT_NODE) {
@@ -74,7 +97,7 @@ function typesetChildren(element: Element, options: TypesetOptions, katexOptions
           fragment.append(
             piece.type === 'text'
               ? document.createTextNode(piece.text)
-              : renderFormula(piece.latex, piece.raw, piece.display, katexOptions),
+              : renderFormula(piece.latex, piece.raw, piece.display, katexOptions, cacheKey),
           );
         }
         for (const node of run.slice(1)) node.remove();
@@ -82,7 +105,7 @@ function typesetChildren(element: Element, options: TypesetOptions, katexOptions
       }
       child = next;
     } else {
-      if (child.nodeType === Node.ELEMENT_NODE && !isSkipped(child as Element, ignored)) {
+      if (child.nodeType === Node.ELEMENT_NODE && !isSkipped(child as Element, options.ignoredClasses ?? [])) {
         typesetChildren(child as Element, options, katexOptions);
       }
       child = child.nextSibling;
