@@ -23,24 +23,24 @@ it('typesets a field holding 200 formulas in WebKit', async () => {
   const { browser } = page;
   await browser.url(page.url('e2e/pages/richtext.html'));
   await browser.waitUntil(() => browser.execute(() => 'typesetBench' in window), { timeout: 20_000 });
-  const measure = (first: boolean) =>
+  const measure = (forgetFirst: boolean) =>
     browser.execute((forget: boolean) => {
-    const { typesetField, fieldWithFormulas, forget: clear } = (window as unknown as { typesetBench: TypesetBench }).typesetBench;
-    const html = fieldWithFormulas(200, 12_000, 40);
-    const times: number[] = [];
-    for (let i = 0; i < 40; i++) {
-      if (forget) clear();
-      const element = document.createElement('div');
-      element.innerHTML = html;
-      document.body.append(element);
-      const start = performance.now();
-      typesetField(element);
-      times.push(performance.now() - start);
-      if (element.querySelectorAll('.katex').length < 200) throw new Error('not every formula was typeset');
-      element.remove();
-    }
-    return times;
-  }, first);
+      const bench = (window as unknown as { typesetBench: TypesetBench }).typesetBench;
+      const html = bench.fieldWithFormulas(200, 12_000, 40);
+      const times: number[] = [];
+      for (let i = 0; i < 40; i++) {
+        if (forget) bench.forget();
+        const element = document.createElement('div');
+        element.innerHTML = html;
+        document.body.append(element);
+        const start = performance.now();
+        bench.typesetField(element);
+        times.push(performance.now() - start);
+        if (element.querySelectorAll('.katex').length < 200) throw new Error('not every formula was typeset');
+        element.remove();
+      }
+      return times;
+    }, forgetFirst);
   reportTimes('typeset field, 200 formulas, first display (WebKit)', (await measure(true)).slice(5));
   reportTimes('typeset field, 200 formulas, displayed again (WebKit)', (await measure(false)).slice(5));
 });
