@@ -1,0 +1,136 @@
+import { act } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { DocumentSettingsProvider, useDocumentSettings, type DocumentSettingsState } from './DocumentSettingsProvider';
+import { installFakeBridge, type FakeHandler } from '../bridge/testing';
+import { cleanup, render, settle } from '../testing/render';
+
+let store: DocumentSettingsState;
+function Capture() {
+  store = useDocumentSettings();
+  return null;
+}
+
+const preferences = {
+  success: true,
+  colorHistory: ['#111111'],
+  defaultSkin: 'pop',
+  defaultFont: 'latex',
+  installId: 'x',
+  errorReportingEnabled: false,
+};
+
+async function mount(handlers: Record<string, FakeHandler> = {}) {
+  const bridge = installFakeBridge({
+    GetAppVersion: () => ({ success: true, version: '1.2.3', platform: 'linux', arch: 'amd64' }),
+    GetPreferences: () => preferences,
+    ...handlers,
+  });
+  await render(
+    <DocumentSettingsProvider>
+      <Capture />
+    </DocumentSettingsProvider>,
+  );
+  await settle();
+  return bridge;
+}
+
+afterEach(cleanup);
+
+describe('DocumentSettingsProvider', () => {
+  it('fails outside its provider with the message naming both', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await expect(render(<Capture />)).rejects.toThrow(
+      'useDocumentSettings must be used within a DocumentSettingsProvider',
+    );
+    error.mockRestore();
+  });
+
+  it('loads version, platform and preferences from the backend', async () => {
+    await mount();
+    expect(store).toMatchObject({
+      appVersion: '1.2.3',
+      platform: 'linux',
+      colorHistory: ['#111111'],
+      appDefaultSkin: 'pop',
+      appDefaultFont: 'latex',
+      errorReporting: false,
+      // the open note keeps the initial look until a note's settings are applied
+      defaultFont: 'serif',
+      skin: 'formal',
+    });
+    expect(document.documentElement.getAttribute('data-font')).toBe('serif');
+    expect(document.documentElement.getAttribute('data-skin')).toBe('formal');
+  });
+
+  it('keeps the initial values and logs when the preferences cannot be read', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await mount({ GetAppVersion: () => ({ success: false }), GetPreferences: () => Promise.reject(new Error('down')) });
+    expect(store).toMatchObject({ appVersion: 'dev', platform: '', appDefaultSkin: 'formal', appDefaultFont: 'serif', errorReporting: true, colorHistory: [] });
+    expect(error.mock.calls[0][0]).toBe('Failed to load preferences:');
+    error.mockRestore();
+  });
+
+  it('updateAppPreferences takes the answered defaults, falling back when they are empty', async () => {
+    const bridge = await mount({
+      UpdatePreferences: (skin: string, font: string) => ({ success: true, defaultSkin: skin === 'pop' ? 'pop' : '', defaultFont: font === 'sans' ? 'sans' : '' }),
+    });
+    await act(async () => {
+      expect(await store.updateAppPreferences('pop', 'sans')).toMatchObject({ success: true });
+    });
+    expect([store.appDefaultSkin, store.appDefaultFont]).toEqual(['pop', 'sans']);
+    await act(async () => {
+      await store.updateAppPreferences('x', 'y');
+    });
+    expect([store.appDefaultSkin, store.appDefaultFont]).toEqual(['formal', 'serif']);
+    expect(bridge.callsOf('UpdatePreferences')).toEqual([['pop', 'sans'], ['x', 'y']]);
+  });
+
+  it('updateAppPreferences leaves the defaults alone on failure and answers the failure', async () => {
+    await mount({ UpdatePreferences: () => ({ success: false, error: 'locked' }) });
+    let answer;
+    await act(async () => {
+      answer = await store.updateAppPreferences('formal', 'sans');
+    });
+    expect(answer).toEqual({ success: false, error: 'locked' });
+    expect([store.appDefaultSkin, store.appDefaultFont]).toEqual(['pop', 'latex']);
+  });
+
+  it('setDocumentSettings overlays stored colours on the defaults and ignores empty members', async () => {
+    await mount();
+    await act(async () => store.setDocumentSettings({ defaultFont: 'latex', skin: '', customColors: { custom2: '#000000' } }));
+    expect(store.documentSettings).toEqual({
+      defaultFont: 'latex',
+      skin: 'formal',
+      customColors: { custom1: '#ff0000', custom2: '#000000', custom3: '#8b5cf6', custom4: '#22c55e' },
+    });
+    expect(document.documentElement.getAttribute('data-font')).toBe('latex');
+    await act(async () => store.setSkin('pop'));
+    expect(document.documentElement.getAttribute('data-skin')).toBe('pop');
+  });
+
+  it('the local colour history moves a repeat to the front and keeps five', async () => {
+    await mount();
+    await act(async () => {
+      for (const c of ['#1', '#2', '#3', '#4', '#5']) store.addColorHistoryLocal(c);
+      store.addColorHistoryLocal('#3');
+    });
+    expect(store.colorHistory).toEqual(['#3', '#5', '#4', '#2', '#1']);
+    await act(async () => store.addColorHistoryLocal('#6'));
+    expect(store.colorHistory).toEqual(['#6', '#3', '#5', '#4', '#2']);
+  });
+
+  it('updateErrorReporting flips at once and then takes the backend answer', async () => {
+    let answer!: (value: unknown) => void;
+    await mount({ SetErrorReporting: () => new Promise((resolve) => (answer = resolve)) });
+    let pending!: Promise<void>;
+    await act(async () => {
+      pending = store.updateErrorReporting(true);
+    });
+    expect(store.errorReporting).toBe(true);
+    await act(async () => {
+      answer({ success: true, errorReportingEnabled: false });
+      await pending;
+    });
+    expect(store.errorReporting).toBe(false);
+  });
+});
