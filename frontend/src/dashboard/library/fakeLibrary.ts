@@ -30,7 +30,8 @@ export function note(id: string, name: string, folderId: string | null = null, e
 }
 
 export function installFakeLibrary(folders: LibraryFolder[] = [], files: LibraryFile[] = []): FakeLibrary {
-  const lib = { folders: [...folders], files: [...files] } as FakeLibrary;
+  // Copies, so that changes never leak into the caller's fixtures.
+  const lib = { folders: folders.map((f) => ({ ...f })), files: files.map((f) => ({ ...f })) } as FakeLibrary;
   let counter = 0;
   const newId = (prefix: string) => `${prefix}-new-${++counter}`;
   const ok = <T extends object>(extra?: T) => ({ success: true, ...extra });

@@ -1,0 +1,122 @@
+// The grid's cards. Both are memoised: a search keystroke re-renders only the
+// grid list, not the thousands of cards it keeps.
+
+import { memo, useRef, type DragEvent, type KeyboardEvent } from 'react';
+import type { LibraryFile, LibraryFolder } from '../bridge/types';
+import { CardMenu, type MenuItem } from './CardMenu';
+import { DRAG_TYPE, dragPayload, type DragKind } from './dragPayload';
+import { dropTargetHandlers, type DropControl } from './dropTarget';
+import { NotePreview } from './NotePreview';
+import { lastOpenedText } from './relativeTime';
+import type { DashboardActions } from './useDashboardActions';
+
+function startDrag(kind: DragKind, id: string) {
+  return (event: DragEvent) => {
+    event.dataTransfer.setData(DRAG_TYPE, dragPayload(kind, id));
+    event.dataTransfer.effectAllowed = 'move';
+  };
+}
+
+/** Enter and Space open a card from the keyboard, as a click does. */
+function activateOnKey(open: () => void) {
+  return (event: KeyboardEvent) => {
+    if (event.target !== event.currentTarget) return;
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      open();
+    }
+  };
+}
+
+interface NoteCardProps {
+  file: LibraryFile;
+  folderName: string;
+  actions: DashboardActions;
+  drops: DropControl;
+}
+
+export const NoteCard = memo(function NoteCard({ file, folderName, actions, drops }: NoteCardProps) {
+  const ref = useRef<HTMLDivElement>(null);
+  const missing = !!file.missing;
+  const items: MenuItem[] = missing
+    ? [{ label: 'Remove from library', onSelect: () => actions.deleteNote(file) }]
+    : [
+        { label: 'Rename', onSelect: () => actions.renameNote(file) },
+        { label: 'Duplicate', onSelect: () => actions.duplicateNote(file) },
+        { label: 'Delete', danger: true, onSelect: () => actions.deleteNote(file) },
+      ];
+  const open = () => {
+    if (!missing) actions.openNote(file.id);
+  };
+
+  let preview;
+  if (missing) preview = <div className="note-card-missing">⚠ File missing</div>;
+  else if (file.preview) preview = <NotePreview html={file.preview} />;
+  else preview = <div className="note-card-empty">Empty note</div>;
+
+  return (
+    <div
+      ref={ref}
+      className={`card note-card${missing ? ' missing' : ''}`}
+      data-id={file.id}
+      role="button"
+      tabIndex={missing ? -1 : 0}
+      aria-disabled={missing || undefined}
+      draggable={!missing}
+      onDragStart={missing ? undefined : startDrag('file', file.id)}
+      onDragEnd={() => drops.setOver(() => null)}
+      onClick={open}
+      onKeyDown={activateOnKey(open)}
+    >
+      <div className="card-name" title={file.name}>
+        {file.name}
+      </div>
+      <div className="note-card-meta">
+        <span className="note-card-folder">{folderName}</span>
+        <span className="note-card-time">{lastOpenedText(file.lastOpenedAt)}</span>
+      </div>
+      {preview}
+      <CardMenu items={items} cardRef={ref} />
+    </div>
+  );
+});
+
+interface FolderCardProps {
+  folder: LibraryFolder;
+  highlighted: boolean;
+  actions: DashboardActions;
+  drops: DropControl;
+}
+
+export const FolderCard = memo(function FolderCard({ folder, highlighted, actions, drops }: FolderCardProps) {
+  const ref = useRef<HTMLDivElement>(null);
+  const items: MenuItem[] = [
+    { label: 'Rename', onSelect: () => actions.renameFolder(folder) },
+    { label: 'Delete', danger: true, onSelect: () => actions.deleteFolder(folder) },
+  ];
+  const open = () => actions.openFolder(folder.id);
+
+  return (
+    <div
+      ref={ref}
+      className={`card folder-card${highlighted ? ' drop-target' : ''}`}
+      data-id={folder.id}
+      role="button"
+      tabIndex={0}
+      draggable
+      onDragStart={startDrag('folder', folder.id)}
+      onDragEnd={() => drops.setOver(() => null)}
+      {...dropTargetHandlers(drops, `card:${folder.id}`, folder.id)}
+      onClick={open}
+      onKeyDown={activateOnKey(open)}
+    >
+      <div className="folder-card-tab" aria-hidden="true" />
+      <div className="folder-card-body">
+        <div className="card-name" title={folder.name}>
+          {folder.name}
+        </div>
+      </div>
+      <CardMenu items={items} cardRef={ref} />
+    </div>
+  );
+});
