@@ -1,11 +1,16 @@
-// The grid: folder cards first, then note cards, or the line saying there are none.
+// The grid: folder cards first, then note cards, or the line saying there are
+// none. A large library is drawn a page of cards at a time: the next page is
+// added when the end of the grid comes near the visible part of the page, so
+// opening a folder of thousands of notes costs only what fits on screen.
 
-import { memo, useMemo } from 'react';
+import { memo, useEffect, useMemo, useRef, useState } from 'react';
 import type { LibraryFolder } from '../bridge/types';
 import { FolderCard, NoteCard } from './Cards';
 import type { DropControl } from './dropTarget';
 import { emptyGridLine, type Cards } from './gridContents';
 import type { DashboardActions } from './useDashboardActions';
+
+export const CARDS_PER_PAGE = 120;
 
 interface CardGridProps {
   cards: Cards;
@@ -18,10 +23,16 @@ interface CardGridProps {
 
 export const CardGrid = memo(function CardGrid({ cards, allFolders, search, dragOver, actions, drops }: CardGridProps) {
   const folderNames = useMemo(() => new Map(allFolders.map((f) => [f.id, f.name] as const)), [allFolders]);
+  // Without an observer there is no way to learn about scrolling: everything is drawn at once.
+  const [limit, setLimit] = useState(() => (typeof IntersectionObserver === 'undefined' ? Infinity : CARDS_PER_PAGE));
+  const folders = cards.folders.slice(0, limit);
+  const files = cards.files.slice(0, Math.max(0, limit - folders.length));
+  const more = cards.folders.length + cards.files.length > limit;
+
   return (
     <>
       <div className="card-grid">
-        {cards.folders.map((folder) => (
+        {folders.map((folder) => (
           <FolderCard
             key={folder.id}
             folder={folder}
@@ -30,7 +41,7 @@ export const CardGrid = memo(function CardGrid({ cards, allFolders, search, drag
             drops={drops}
           />
         ))}
-        {cards.files.map((file) => (
+        {files.map((file) => (
           <NoteCard
             key={file.id}
             file={file}
@@ -40,7 +51,30 @@ export const CardGrid = memo(function CardGrid({ cards, allFolders, search, drag
           />
         ))}
       </div>
+      {/* A fresh marker per page, so that one still in view after growing reports again. */}
+      {more && <MoreMarker key={limit} onNear={() => setLimit((shown) => shown + CARDS_PER_PAGE)} />}
       {cards.files.length === 0 && <p className="card-grid-empty">{emptyGridLine(search)}</p>}
     </>
   );
 });
+
+function MoreMarker({ onNear }: { onNear: () => void }) {
+  const ref = useRef<HTMLDivElement>(null);
+  const latest = useRef(onNear);
+  latest.current = onNear;
+  useEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (!entries.some((entry) => entry.isIntersecting)) return;
+        observer.disconnect();
+        latest.current();
+      },
+      { rootMargin: '800px 0px' },
+    );
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+  return <div ref={ref} className="card-grid-more" aria-hidden="true" />;
+}

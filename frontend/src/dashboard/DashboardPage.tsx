@@ -138,6 +138,7 @@ function Dashboard() {
                 </select>
               </div>
               <CardGrid
+                key={current ?? ''}
                 cards={cards}
                 allFolders={folders}
                 search={gridSearch}

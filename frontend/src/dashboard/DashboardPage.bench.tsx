@@ -1,0 +1,125 @@
+// How fast the dashboard shows a large library and follows the search box.
+// Runs in jsdom: it measures React rendering, filtering and preview
+// typesetting of the cards in view, not the browser's layout or painting.
+
+import { act } from 'react';
+import { MemoryRouter } from 'react-router';
+import { afterAll, beforeAll, it } from 'vitest';
+import { reportTimes } from '../../bench/stats';
+import { DialogProvider } from '../app/services/DialogProvider';
+import { ToastProvider } from '../app/services/ToastProvider';
+import type { LibraryFile, LibraryFolder } from '../bridge/types';
+import { CARDS_PER_PAGE } from './CardGrid';
+import { DashboardPage } from './DashboardPage';
+import { LibraryProvider } from './library/LibraryProvider';
+import { folder, installFakeLibrary, note } from './library/fakeLibrary';
+import { cleanup, render, settle, typeInto } from '../testing/render';
+
+const NOTES = 10_000;
+const FOLDERS = 40;
+/** Cards a window shows at once; the stand-in observer reports these as visible. */
+const CARDS_IN_VIEW = 24;
+
+const topics = ['Algebra', 'Calculus', 'Geometry', 'Topology', 'Number theory', 'Probability', 'Analysis', 'Logic'];
+
+function makeLibrary(): { folders: LibraryFolder[]; files: LibraryFile[] } {
+  const folders = Array.from({ length: FOLDERS }, (_, i) => folder(`folder-${i}`, `${topics[i % topics.length]} ${i}`));
+  const files = Array.from({ length: NOTES }, (_, i) => {
+    const preview =
+      i % 2 === 0
+        ? `<h2>Lemma ${i}</h2><p>For all $x \\in \\mathbb{R}$ we have $$\\int_0^x t^2\\,dt = \\frac{x^3}{3}$$ and $e^{i\\pi} + 1 = 0$.</p><p>Hence $\\sum_{k=1}^{n} k = \\frac{n(n+1)}{2}$.</p>`
+        : '';
+    const day = String(1 + (i % 28)).padStart(2, '0');
+    // Every note lies at the top level: the largest grid the page can be asked to show.
+    return note(`note-${i}`, `${topics[i % topics.length]} ${i}`, null, {
+      preview,
+      addedAt: `2025-03-${day}T10:00:00+01:00`,
+      lastOpenedAt: i % 3 === 0 ? '' : `2025-04-${day}T10:00:00+01:00`,
+    });
+  });
+  return { folders, files };
+}
+
+/** Stands in for the browser: the first cards observed are in view, the rest are not. */
+class ViewportObserver {
+  static seen = 0;
+  constructor(private callback: IntersectionObserverCallback) {}
+  observe(target: Element) {
+    if (ViewportObserver.seen++ >= CARDS_IN_VIEW) return;
+    queueMicrotask(() =>
+      this.callback([{ target, isIntersecting: true } as IntersectionObserverEntry], this as unknown as IntersectionObserver),
+    );
+  }
+  unobserve() {}
+  disconnect() {}
+}
+
+const original = globalThis.IntersectionObserver;
+beforeAll(() => {
+  globalThis.IntersectionObserver = ViewportObserver as unknown as typeof IntersectionObserver;
+});
+afterAll(() => {
+  globalThis.IntersectionObserver = original;
+});
+
+async function showDashboard() {
+  await render(
+    <LibraryProvider>
+      <DialogProvider>
+        <ToastProvider>
+          <MemoryRouter>
+            <DashboardPage />
+          </MemoryRouter>
+        </ToastProvider>
+      </DialogProvider>
+    </LibraryProvider>,
+  );
+  await settle();
+}
+
+/** The grid draws one page of cards until the user scrolls near its end. */
+const firstPage = CARDS_PER_PAGE - FOLDERS;
+const noteCards = () => document.querySelectorAll('.note-card').length;
+
+it('dashboard with 10,000 notes', async () => {
+  const { folders, files } = makeLibrary();
+  const firstGrid: number[] = [];
+  for (let run = 0; run < 7; run++) {
+    const fake = installFakeLibrary(folders, files);
+    fake.bridge.handlers.GetAppVersion = () => ({ success: true, version: 'bench', platform: 'linux' });
+    fake.bridge.handlers.GetPreferences = () => ({ success: true, colorHistory: [], defaultSkin: 'formal', defaultFont: 'serif' });
+    ViewportObserver.seen = 0;
+    const start = performance.now();
+    await showDashboard();
+    firstGrid.push(performance.now() - start);
+    if (noteCards() !== firstPage) throw new Error(`expected ${firstPage} note cards, saw ${noteCards()}`);
+    if (document.querySelectorAll('.note-card-preview .katex').length === 0) throw new Error('no preview was typeset');
+    if (run < 6) await cleanup();
+  }
+  // The first runs warm up the engine; all runs are reported.
+  reportTimes('dashboard first grid, 10000 notes at the top level', firstGrid);
+
+  const input = document.querySelector('.search-input');
+  const query = 'calculus 12';
+  const typing: number[] = [];
+  const deleting: number[] = [];
+  for (let round = 0; round < 3; round++) {
+    for (let length = 1; length <= query.length; length++) {
+      const start = performance.now();
+      await typeInto(input, query.slice(0, length));
+      typing.push(performance.now() - start);
+    }
+    if (noteCards() === 0) throw new Error('the search found nothing');
+    for (let length = query.length - 1; length >= 0; length--) {
+      const start = performance.now();
+      await typeInto(input, query.slice(0, length));
+      deleting.push(performance.now() - start);
+    }
+    if (noteCards() !== firstPage) throw new Error('clearing the search did not bring back the first page');
+  }
+  reportTimes('dashboard search keystroke, typing "calculus 12"', typing);
+  reportTimes('dashboard search keystroke, deleting it again', deleting);
+  reportTimes('dashboard search keystroke, all', [...typing, ...deleting]);
+  await act(async () => {});
+  await cleanup();
+});
