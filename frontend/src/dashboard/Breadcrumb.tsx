@@ -19,6 +19,7 @@ export const Breadcrumb = memo(function Breadcrumb({ folders, current, dragOver,
   const part = (key: string, folderId: string | null, label: string) => (
     <button
       type="button"
+      data-id={folderId ?? undefined}
       className={`breadcrumb-item${dragOver === key ? ' drop-target' : ''}`}
       onClick={() => actions.openFolder(folderId)}
       {...dropTargetHandlers(drops, key, folderId)}

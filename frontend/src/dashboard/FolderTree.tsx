@@ -22,6 +22,7 @@ export const FolderTree = memo(function FolderTree({ folders, current, dragOver,
   const item = (key: string, folderId: string | null, label: string, icon: ReactNode) => (
     <button
       type="button"
+      data-id={folderId ?? undefined}
       className={`tree-item${current === folderId ? ' active' : ''}${dragOver === key ? ' drop-target' : ''}`}
       aria-current={current === folderId ? 'page' : undefined}
       onClick={() => actions.openFolder(folderId)}

@@ -1,0 +1,266 @@
+// The library dashboard in the real application: dialogs, card menus,
+// search, drag-and-drop moves, import and hostile previews, against the real
+// backend and its library file.
+
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterEach, describe, expect, it } from 'vitest';
+import { appBinary, launchApp, type AppDirs, type RunningApp } from './harness';
+
+let app: RunningApp | undefined;
+
+afterEach(async () => {
+  await app?.close();
+  app = undefined;
+});
+
+interface LibraryEntry {
+  id: string;
+  name: string;
+  path: string;
+  folderId: string | null;
+  preview: string;
+}
+
+/** Runs one backend operation headlessly against the folders, before the app starts. */
+function headless<T>(dirs: AppDirs, name: string, args: unknown[] = []): T {
+  const env = {
+    PATH: process.env.PATH,
+    LANG: 'C.UTF-8',
+    HOME: dirs.home,
+    XDG_CONFIG_HOME: dirs.config,
+    XDG_CACHE_HOME: dirs.cache,
+    XDG_DATA_HOME: dirs.data,
+    XDG_RUNTIME_DIR: dirs.runtime,
+  };
+  const run = spawnSync(appBinary, ['call', name, JSON.stringify(args)], { env, encoding: 'utf8', timeout: 20_000 });
+  if (run.status !== 0) throw new Error(`mathloom call ${name} failed: ${run.stderr}`);
+  return JSON.parse(run.stdout) as T;
+}
+
+/** Changes library.json directly, for what no operation can write (previews, missing documents). */
+function editLibrary(dirs: AppDirs, edit: (library: { folders: unknown[]; files: LibraryEntry[] }) => void) {
+  const file = join(dirs.appData, 'library.json');
+  const library = JSON.parse(readFileSync(file, 'utf8'));
+  edit(library);
+  writeFileSync(file, JSON.stringify(library, null, 2));
+}
+
+async function start(prepare?: (dirs: AppDirs) => void): Promise<RunningApp> {
+  app = await launchApp({ prepare });
+  await app.browser.$('.dashboard').waitForExist();
+  await recordCalls();
+  return app;
+}
+
+/** Records the name and arguments of every bridge call the page makes from now on. */
+async function recordCalls() {
+  await app!.browser.execute(() => {
+    const w = window as unknown as {
+      calls: [string, unknown[]][];
+      mathloomBridge: { call(name: string, args: unknown[]): Promise<unknown> };
+    };
+    w.calls = [];
+    const original = w.mathloomBridge.call.bind(w.mathloomBridge);
+    w.mathloomBridge.call = (name, args) => {
+      w.calls.push([name, args]);
+      return original(name, args);
+    };
+  });
+}
+
+const callsOf = async (name: string) =>
+  ((await app!.browser.execute(() => (window as unknown as { calls: [string, unknown[]][] }).calls)) as [string, unknown[]][])
+    .filter(([called]) => called === name)
+    .map(([, args]) => args);
+
+const b = () => app!.browser;
+const cardNames = async (kind: 'note' | 'folder') =>
+  b().execute((k) => [...document.querySelectorAll(`.${k}-card .card-name`)].map((e) => e.textContent), kind);
+const waitForNames = async (kind: 'note' | 'folder', expected: string[]) =>
+  b().waitUntil(async () => JSON.stringify(await cardNames(kind)) === JSON.stringify(expected), {
+    timeoutMsg: `${kind} cards never became ${JSON.stringify(expected)}; saw ${JSON.stringify(await cardNames(kind))}`,
+  });
+
+async function answerPrompt(text: string | null) {
+  const input = await b().$('[role="dialog"] input');
+  await input.waitForDisplayed();
+  if (text === null) {
+    await b().keys('Escape');
+  } else {
+    await b().execute((el) => (el as HTMLInputElement).select(), input);
+    if (text === '') await b().keys(['Backspace']);
+    else for (const ch of text) await b().keys(ch);
+    await b().keys('Enter');
+  }
+  await b().$('[role="dialog"]').waitForExist({ reverse: true });
+}
+
+async function chooseMenuItem(cardSelector: string, item: string) {
+  const card = await b().$(cardSelector);
+  await card.$('.card-menu-button').click();
+  await card.$(`button.card-menu-item=${item}`).click();
+}
+
+/** Drags a card onto a target the way the page sees a real drag: the same transfer object throughout. */
+async function dragOnto(sourceSelector: string, targetSelector: string) {
+  await b().execute(
+    (source, target) => {
+      const transfer = new DataTransfer();
+      const fire = (selector: string, type: string) =>
+        document.querySelector(selector)!.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+      fire(source, 'dragstart');
+      fire(target, 'dragenter');
+      fire(target, 'dragover');
+      fire(target, 'drop');
+      fire(source, 'dragend');
+    },
+    sourceSelector,
+    targetSelector,
+  );
+}
+
+const library = async () => (await app!.call<{ folders: { id: string; name: string; parentId: string | null }[]; files: LibraryEntry[] }>('GetLibrary'));
+
+describe('library dashboard', () => {
+  it('creates, renames, duplicates and deletes through the dialogs and card menus', async () => {
+    await start();
+    await b().$('button[title="New note"]').click();
+    expect(await b().$('[role="dialog"] h2').getText()).toBe('New File');
+    await answerPrompt('Linear maps');
+    await waitForNames('note', ['Linear maps']);
+
+    await b().$('button[title="New folder"]').click();
+    expect(await b().$('[role="dialog"] h2').getText()).toBe('New Folder');
+    await answerPrompt('Algebra');
+    await waitForNames('folder', ['Algebra']);
+
+    const note = '.note-card';
+    await chooseMenuItem(note, 'Rename');
+    await answerPrompt('Linear maps');
+    await chooseMenuItem(note, 'Rename');
+    await answerPrompt('');
+    await chooseMenuItem(note, 'Rename');
+    await answerPrompt(null);
+    expect(await callsOf('RenameFile')).toEqual([]);
+    await chooseMenuItem(note, 'Rename');
+    await answerPrompt('Vector spaces');
+    await waitForNames('note', ['Vector spaces']);
+
+    await chooseMenuItem(note, 'Duplicate');
+    await waitForNames('note', ['Vector spaces', 'Vector spaces (copy)']);
+
+    await chooseMenuItem('.note-card:last-child', 'Delete');
+    expect(await b().$('[role="dialog"] .dialog-message').getText()).toBe('Delete "Vector spaces (copy)"?');
+    await b().$('[role="dialog"] button=Cancel').click();
+    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    expect(await cardNames('note')).toEqual(['Vector spaces', 'Vector spaces (copy)']);
+    await chooseMenuItem('.note-card:last-child', 'Delete');
+    await b().$('[role="dialog"] button.danger=Delete').click();
+    await waitForNames('note', ['Vector spaces']);
+    expect((await library()).files.map((f) => f.name)).toEqual(['Vector spaces']);
+  });
+
+  it('opens folders by card and by tree, searches, and moves by drag and drop', async () => {
+    await start((dirs) => {
+      const algebra = headless<{ folderId: string }>(dirs, 'CreateFolder', ['Algebra', null]).folderId;
+      headless(dirs, 'CreateFolder', ['Groups', algebra]);
+      for (const name of ['Rings', 'Fields', 'Lost proof']) headless(dirs, 'CreateFile', [name, null]);
+      editLibrary(dirs, (lib) => {
+        lib.files.find((f) => f.name === 'Lost proof')!.path = join(dirs.appData, 'files', 'gone.mathloom');
+      });
+    });
+    const folder = Object.fromEntries((await library()).folders.map((f) => [f.name, f.id]));
+    const file = Object.fromEntries((await library()).files.map((f) => [f.name, f.id]));
+    const folderOf = async (name: string) => (await library()).files.find((f) => f.id === file[name])!.folderId;
+    const crumbs = async () => (await b().$('.breadcrumb').getText()).replace(/\s/g, '');
+
+    await b().$('.folder-card .card-name=Algebra').click();
+    await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra');
+    await waitForNames('folder', ['Groups']);
+    await b().$('.breadcrumb button=My Notes').click();
+    await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
+    await b().$('.folder-tree button=Groups').click();
+    await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra/Groups');
+    expect(await b().execute(() => location.hash)).toBe(`#/folder/${folder.Groups}`);
+    await b().$('.folder-tree button=My Notes').click();
+
+    // a missing note is never a search result
+    await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
+    expect(await b().$('.note-card.missing .note-card-missing').getText()).toBe('⚠ File missing');
+    await b().$('.search-input').setValue('lost');
+    await b().waitUntil(async () => (await b().$('.card-grid-empty').getText()) === 'No results for "lost"');
+    expect(await cardNames('note')).toEqual([]);
+    await b().$('.search-clear').click();
+    await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
+
+    // onto a folder card, onto a sidebar folder, onto a breadcrumb folder
+    await dragOnto(`.note-card[data-id="${file.Rings}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
+    await waitForNames('note', ['Fields', 'Lost proof']);
+    expect(await folderOf('Rings')).toBe(folder.Algebra);
+    await dragOnto(`.note-card[data-id="${file.Fields}"]`, `.folder-tree [data-id="${folder.Groups}"]`);
+    await waitForNames('note', ['Lost proof']);
+    expect(await folderOf('Fields')).toBe(folder.Groups);
+    await b().$('.folder-tree button=Groups').click();
+    await waitForNames('note', ['Fields']);
+    await dragOnto(`.note-card[data-id="${file.Fields}"]`, `.breadcrumb [data-id="${folder.Algebra}"]`);
+    await waitForNames('note', []);
+    expect(await folderOf('Fields')).toBe(folder.Algebra);
+
+    // a missing note cannot be dragged
+    await b().$('.breadcrumb button=My Notes').click();
+    await dragOnto(`.note-card[data-id="${file['Lost proof']}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
+    await b().pause(300);
+    expect(await folderOf('Lost proof')).toBeNull();
+
+    // a folder dropped on itself is refused with a toast
+    await dragOnto(`.folder-card[data-id="${folder.Algebra}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
+    const toast = await b().$('.toast.toast-error');
+    await toast.waitForExist();
+    expect(await toast.getText()).toBe('Cannot move a folder into itself');
+    expect((await library()).folders.find((f) => f.id === folder.Algebra)!.parentId).toBeNull();
+  });
+
+  it('shows hostile previews as text only and still typesets their mathematics', async () => {
+    await start((dirs) => {
+      headless(dirs, 'CreateFile', ['Hostile', null]);
+      editLibrary(dirs, (lib) => {
+        lib.files[0].preview =
+          '<p>Area $\\pi r^2$</p><img src=x onerror="window.__ran = 1"><script>window.__ran = 2</script>' +
+          '<a href="javascript:window.__ran = 3">link</a><svg onload="window.__ran = 4"></svg>';
+      });
+    });
+    const card = await b().$('.note-card');
+    await card.$('.note-card-preview .katex').waitForExist();
+    await b().pause(500); // give a broken image time to fire its handler, were it kept
+    const report = await b().execute(() => {
+      const preview = document.querySelector('.note-card-preview')!;
+      document.querySelectorAll('.note-card-preview a').forEach((a) => (a as HTMLElement).click());
+      return {
+        ran: (window as unknown as { __ran?: number }).__ran ?? null,
+        scripts: preview.querySelectorAll('script').length,
+        handlers: [...preview.querySelectorAll('*')].flatMap((el) => [...el.attributes].map((a) => a.name)).filter((n) => n.startsWith('on')),
+        hrefs: [...preview.querySelectorAll('a')].map((a) => a.getAttribute('href')),
+      };
+    });
+    expect(report).toEqual({ ran: null, scripts: 0, handlers: [], hrefs: [null] });
+  });
+
+  it('imports a file chosen in the native dialog into the current folder', async (context) => {
+    await start((dirs) => {
+      headless(dirs, 'CreateFolder', ['Inbox', null]);
+      headless(dirs, 'CreateFile', ['Source', null]);
+    });
+    const hook = await app!.call<{ success: boolean; error?: string }>('TestAnswerFileDialog', '');
+    // Only test builds answer the native dialog for us; elsewhere this shows as skipped, not passed.
+    if (!hook.success) context.skip(`no dialog-answering test hook: ${hook.error}`);
+    const source = (await library()).files[0];
+    await b().$('.folder-card .card-name=Inbox').click();
+    await app!.call('TestAnswerFileDialog', source.path);
+    await b().$('button[title="Import file"]').click();
+    await waitForNames('note', ['Source']);
+    const inbox = (await library()).folders[0].id;
+    expect((await library()).files.filter((f) => f.folderId === inbox)).toHaveLength(1);
+  });
+});
