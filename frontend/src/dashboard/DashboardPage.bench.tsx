@@ -3,22 +3,19 @@
 // typesetting of the cards in view, not the browser's layout or painting.
 
 import { act } from 'react';
-import { MemoryRouter } from 'react-router';
 import { afterAll, beforeAll, it } from 'vitest';
 import { reportTimes } from '../../bench/stats';
-import { DialogProvider } from '../app/services/DialogProvider';
-import { ToastProvider } from '../app/services/ToastProvider';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
 import { CARDS_PER_PAGE } from './CardGrid';
-import { DashboardPage } from './DashboardPage';
-import { LibraryProvider } from './library/LibraryProvider';
-import { folder, installFakeLibrary, note } from './library/fakeLibrary';
+import { folder, note } from './library/fakeLibrary';
+import { DashboardUnderTest, installDashboardBackend } from './dashboardUnderTest';
 import { cleanup, render, settle, typeInto } from '../testing/render';
 
 const NOTES = 10_000;
 const FOLDERS = 40;
 /** Cards a window shows at once; the stand-in observer reports these as visible. */
 const CARDS_IN_VIEW = 24;
+const FRAME_MS = 16;
 
 const topics = ['Algebra', 'Calculus', 'Geometry', 'Topology', 'Number theory', 'Probability', 'Analysis', 'Logic'];
 
@@ -40,14 +37,19 @@ function makeLibrary(): { folders: LibraryFolder[]; files: LibraryFile[] } {
   return { folders, files };
 }
 
-/** Stands in for the browser: the first cards observed are in view, the rest are not. */
+/**
+ * Stands in for the browser: the first cards observed are in view, the rest
+ * are not. Like a real observer it reports after the next frame, once the
+ * page has been drawn.
+ */
 class ViewportObserver {
   static seen = 0;
   constructor(private callback: IntersectionObserverCallback) {}
   observe(target: Element) {
     if (ViewportObserver.seen++ >= CARDS_IN_VIEW) return;
-    queueMicrotask(() =>
-      this.callback([{ target, isIntersecting: true } as IntersectionObserverEntry], this as unknown as IntersectionObserver),
+    setTimeout(
+      () => this.callback([{ target, isIntersecting: true } as IntersectionObserverEntry], this as unknown as IntersectionObserver),
+      FRAME_MS,
     );
   }
   unobserve() {}
@@ -63,41 +65,42 @@ afterAll(() => {
 });
 
 async function showDashboard() {
-  await render(
-    <LibraryProvider>
-      <DialogProvider>
-        <ToastProvider>
-          <MemoryRouter>
-            <DashboardPage />
-          </MemoryRouter>
-        </ToastProvider>
-      </DialogProvider>
-    </LibraryProvider>,
-  );
+  await render(<DashboardUnderTest />);
   await settle();
 }
 
 /** The grid draws one page of cards until the user scrolls near its end. */
 const firstPage = CARDS_PER_PAGE - FOLDERS;
 const noteCards = () => document.querySelectorAll('.note-card').length;
+const typesetPreviews = () => document.querySelectorAll('.note-card-preview:has(.katex)').length;
+
+/** Lets the observer's reports arrive and the previews in view be drawn. */
+async function previewsInView() {
+  const wanted = Math.min(CARDS_IN_VIEW, firstPage) / 2; // every other note has a preview
+  for (let i = 0; i < 1000 && typesetPreviews() < wanted; i++) {
+    await act(() => new Promise((resolve) => setTimeout(resolve, 1)));
+  }
+  if (typesetPreviews() < wanted) throw new Error(`only ${typesetPreviews()} previews were typeset`);
+}
 
 it('dashboard with 10,000 notes', async () => {
   const { folders, files } = makeLibrary();
   const firstGrid: number[] = [];
+  const withPreviews: number[] = [];
   for (let run = 0; run < 7; run++) {
-    const fake = installFakeLibrary(folders, files);
-    fake.bridge.handlers.GetAppVersion = () => ({ success: true, version: 'bench', platform: 'linux' });
-    fake.bridge.handlers.GetPreferences = () => ({ success: true, colorHistory: [], defaultSkin: 'formal', defaultFont: 'serif' });
+    installDashboardBackend(folders, files);
     ViewportObserver.seen = 0;
     const start = performance.now();
     await showDashboard();
     firstGrid.push(performance.now() - start);
     if (noteCards() !== firstPage) throw new Error(`expected ${firstPage} note cards, saw ${noteCards()}`);
-    if (document.querySelectorAll('.note-card-preview .katex').length === 0) throw new Error('no preview was typeset');
+    await previewsInView();
+    withPreviews.push(performance.now() - start);
     if (run < 6) await cleanup();
   }
   // The first runs warm up the engine; all runs are reported.
   reportTimes('dashboard first grid, 10000 notes at the top level', firstGrid);
+  reportTimes('dashboard first grid with the previews in view typeset', withPreviews);
 
   const input = document.querySelector('.search-input');
   const query = 'calculus 12';

@@ -1,44 +1,17 @@
 import { act } from 'react';
-import { MemoryRouter, Route, Routes, useParams } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
-import { DialogProvider } from '../app/services/DialogProvider';
-import { ToastProvider } from '../app/services/ToastProvider';
-import { DashboardPage } from './DashboardPage';
-import { LibraryProvider } from './library/LibraryProvider';
-import { folder, installFakeLibrary, note, type FakeLibrary } from './library/fakeLibrary';
+import { folder, note, type FakeLibrary } from './library/fakeLibrary';
+import { DashboardUnderTest, installDashboardBackend } from './dashboardUnderTest';
 import { SORT_STORAGE_KEY } from './sortPreference';
 import { RESTORE_SCROLL_KEY } from './restoreScroll';
 import { byText, cleanup, click, keyDown, render, settle, typeInto } from '../testing/render';
 
-function Editor() {
-  return <p className="editor-stub">editor {useParams().fileId}</p>;
-}
-
 let fake: FakeLibrary;
-const preferenceHandlers = {
-  GetAppVersion: () => ({ success: true, version: '1.0.0', platform: 'linux' }),
-  GetPreferences: () => ({ success: true, colorHistory: [], defaultSkin: 'formal', defaultFont: 'serif', errorReportingEnabled: true }),
-};
 
 async function mount(folders: LibraryFolder[], files: LibraryFile[], path = '/') {
-  fake = installFakeLibrary(folders, files);
-  Object.assign(fake.bridge.handlers, preferenceHandlers);
-  const rendered = await render(
-    <LibraryProvider>
-      <DialogProvider>
-        <ToastProvider>
-          <MemoryRouter initialEntries={[path]}>
-            <Routes>
-              <Route path="/" element={<DashboardPage />} />
-              <Route path="/folder/:folderId" element={<DashboardPage />} />
-              <Route path="/note/:fileId" element={<Editor />} />
-            </Routes>
-          </MemoryRouter>
-        </ToastProvider>
-      </DialogProvider>
-    </LibraryProvider>,
-  );
+  fake = installDashboardBackend(folders, files);
+  const rendered = await render(<DashboardUnderTest path={path} />);
   await settle();
   return rendered;
 }
@@ -108,21 +81,10 @@ afterEach(cleanup);
 
 describe('dashboard page', () => {
   it('shows only the pulsing logo while the library loads', async () => {
-    fake = installFakeLibrary();
-    Object.assign(fake.bridge.handlers, preferenceHandlers);
+    fake = installDashboardBackend();
     let answer!: (value: unknown) => void;
     fake.bridge.handlers.GetLibrary = () => new Promise((resolve) => (answer = resolve));
-    await render(
-      <LibraryProvider>
-        <DialogProvider>
-          <ToastProvider>
-            <MemoryRouter>
-              <DashboardPage />
-            </MemoryRouter>
-          </ToastProvider>
-        </DialogProvider>
-      </LibraryProvider>,
-    );
+    await render(<DashboardUnderTest />);
     expect($('.dashboard-loading .mathloom-logo.pulsing')).not.toBeNull();
     expect($('.card-grid')).toBeNull();
     await act(async () => answer({ success: true, folders: [], files: [] }));
