@@ -252,15 +252,25 @@ describe('library dashboard', () => {
       headless(dirs, 'CreateFolder', ['Inbox', null]);
       headless(dirs, 'CreateFile', ['Source', null]);
     });
-    const hook = await app!.call<{ success: boolean; error?: string }>('TestAnswerFileDialog', '');
+    const probe = await app!.call<{ success: boolean; error?: string }>('TestDialogRequests');
     // Only test builds answer the native dialog for us; elsewhere this shows as skipped, not passed.
-    if (!hook.success) context.skip(`no dialog-answering test hook: ${hook.error}`);
+    if (!probe.success) context.skip(`no dialog-answering test hook: ${probe.error}`);
     const source = (await library()).files[0];
+    const inbox = (await library()).folders[0].id;
     await b().$('.folder-card .card-name=Inbox').click();
-    await app!.call('TestAnswerFileDialog', source.path);
+    await waitForNames('note', []);
+    await app!.call('TestQueueDialogAnswer', source.path);
     await b().$('button[title="Import file"]').click();
     await waitForNames('note', ['Source']);
-    const inbox = (await library()).folders[0].id;
-    expect((await library()).files.filter((f) => f.folderId === inbox)).toHaveLength(1);
+    expect(await callsOf('ImportFile')).toEqual([[inbox]]);
+    const requests = await app!.call<{ requests: { kind: string }[] }>('TestDialogRequests');
+    expect(requests.requests.map((r) => r.kind)).toEqual(['open']);
+    // a cancelled dialog imports nothing and shows nothing
+    await app!.call('TestQueueDialogAnswer', '');
+    await b().$('button[title="Import file"]').click();
+    await b().waitUntil(async () => (await callsOf('ImportFile')).length === 2);
+    await b().pause(300);
+    expect(await cardNames('note')).toEqual(['Source']);
+    expect(await b().$$('.toast').length).toBe(0);
   });
 });
