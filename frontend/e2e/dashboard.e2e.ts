@@ -3,7 +3,7 @@
 // backend and its library file.
 
 import { spawnSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { appBinary, launchApp, type AppDirs, type RunningApp } from './harness';
@@ -76,6 +76,9 @@ const callsOf = async (name: string) =>
     .map(([, args]) => args);
 
 const b = () => app!.browser;
+/** An element by its visible text inside an element with the given class (the driver has no "css=text" selectors). */
+const inside = (ancestorClass: string, tag: string, text: string) =>
+  `//*[contains(concat(' ', @class, ' '), ' ${ancestorClass} ')]//${tag}[normalize-space()='${text}']`;
 const cardNames = async (kind: 'note' | 'folder') =>
   b().execute((k) => [...document.querySelectorAll(`.${k}-card .card-name`)].map((e) => e.textContent), kind);
 const waitForNames = async (kind: 'note' | 'folder', expected: string[]) =>
@@ -100,7 +103,7 @@ async function answerPrompt(text: string | null) {
 async function chooseMenuItem(cardSelector: string, item: string) {
   const card = await b().$(cardSelector);
   await card.$('.card-menu-button').click();
-  await card.$(`button.card-menu-item=${item}`).click();
+  await card.$(`.//button[normalize-space()='${item}']`).click();
 }
 
 /** Drags a card onto a target the way the page sees a real drag: the same transfer object throughout. */
@@ -153,11 +156,11 @@ describe('library dashboard', () => {
 
     await chooseMenuItem('.note-card:last-child', 'Delete');
     expect(await b().$('[role="dialog"] .dialog-message').getText()).toBe('Delete "Vector spaces (copy)"?');
-    await b().$('[role="dialog"] button=Cancel').click();
+    await b().$(inside('dialog', 'button', 'Cancel')).click();
     await b().$('[role="dialog"]').waitForExist({ reverse: true });
     expect(await cardNames('note')).toEqual(['Vector spaces', 'Vector spaces (copy)']);
     await chooseMenuItem('.note-card:last-child', 'Delete');
-    await b().$('[role="dialog"] button.danger=Delete').click();
+    await b().$(inside('dialog', 'button', 'Delete')).click();
     await waitForNames('note', ['Vector spaces']);
     expect((await library()).files.map((f) => f.name)).toEqual(['Vector spaces']);
   });
@@ -176,15 +179,15 @@ describe('library dashboard', () => {
     const folderOf = async (name: string) => (await library()).files.find((f) => f.id === file[name])!.folderId;
     const crumbs = async () => (await b().$('.breadcrumb').getText()).replace(/\s/g, '');
 
-    await b().$('.folder-card .card-name=Algebra').click();
+    await b().$(inside('folder-card', 'div', 'Algebra')).click();
     await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra');
     await waitForNames('folder', ['Groups']);
-    await b().$('.breadcrumb button=My Notes').click();
+    await b().$(inside('breadcrumb', 'button', 'My Notes')).click();
     await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
-    await b().$('.folder-tree button=Groups').click();
+    await b().$(inside('folder-tree', 'button', 'Groups')).click();
     await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra/Groups');
     expect(await b().execute(() => location.hash)).toBe(`#/folder/${folder.Groups}`);
-    await b().$('.folder-tree button=My Notes').click();
+    await b().$(inside('folder-tree', 'button', 'My Notes')).click();
 
     // a missing note is never a search result
     await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
@@ -202,14 +205,14 @@ describe('library dashboard', () => {
     await dragOnto(`.note-card[data-id="${file.Fields}"]`, `.folder-tree [data-id="${folder.Groups}"]`);
     await waitForNames('note', ['Lost proof']);
     expect(await folderOf('Fields')).toBe(folder.Groups);
-    await b().$('.folder-tree button=Groups').click();
+    await b().$(inside('folder-tree', 'button', 'Groups')).click();
     await waitForNames('note', ['Fields']);
     await dragOnto(`.note-card[data-id="${file.Fields}"]`, `.breadcrumb [data-id="${folder.Algebra}"]`);
     await waitForNames('note', []);
     expect(await folderOf('Fields')).toBe(folder.Algebra);
 
     // a missing note cannot be dragged
-    await b().$('.breadcrumb button=My Notes').click();
+    await b().$(inside('breadcrumb', 'button', 'My Notes')).click();
     await dragOnto(`.note-card[data-id="${file['Lost proof']}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
     await b().pause(300);
     expect(await folderOf('Lost proof')).toBeNull();
@@ -248,20 +251,23 @@ describe('library dashboard', () => {
   });
 
   it('imports a file chosen in the native dialog into the current folder', async (context) => {
+    let chosen = '';
     await start((dirs) => {
       headless(dirs, 'CreateFolder', ['Inbox', null]);
-      headless(dirs, 'CreateFile', ['Source', null]);
+      const created = headless<{ path: string }>(dirs, 'CreateFile', ['Source', null]);
+      // The imported note is named after the chosen file.
+      chosen = join(dirs.home, 'Lecture notes.mathloom');
+      copyFileSync(created.path, chosen);
     });
     const probe = await app!.call<{ success: boolean; error?: string }>('TestDialogRequests');
     // Only test builds answer the native dialog for us; elsewhere this shows as skipped, not passed.
     if (!probe.success) context.skip(`no dialog-answering test hook: ${probe.error}`);
-    const source = (await library()).files[0];
     const inbox = (await library()).folders[0].id;
-    await b().$('.folder-card .card-name=Inbox').click();
+    await b().$(inside('folder-card', 'div', 'Inbox')).click();
     await waitForNames('note', []);
-    await app!.call('TestQueueDialogAnswer', source.path);
+    await app!.call('TestQueueDialogAnswer', chosen);
     await b().$('button[title="Import file"]').click();
-    await waitForNames('note', ['Source']);
+    await waitForNames('note', ['Lecture notes']);
     expect(await callsOf('ImportFile')).toEqual([[inbox]]);
     const requests = await app!.call<{ requests: { kind: string }[] }>('TestDialogRequests');
     expect(requests.requests.map((r) => r.kind)).toEqual(['open']);
@@ -270,7 +276,7 @@ describe('library dashboard', () => {
     await b().$('button[title="Import file"]').click();
     await b().waitUntil(async () => (await callsOf('ImportFile')).length === 2);
     await b().pause(300);
-    expect(await cardNames('note')).toEqual(['Source']);
+    expect(await cardNames('note')).toEqual(['Lecture notes']);
     expect(await b().$$('.toast').length).toBe(0);
   });
 });
