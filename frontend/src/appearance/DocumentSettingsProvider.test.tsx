@@ -119,6 +119,26 @@ describe('DocumentSettingsProvider', () => {
     expect(store.colorHistory).toEqual(['#6', '#3', '#5', '#4', '#2']);
   });
 
+  it('the backend colour history is taken only from successful answers', async () => {
+    const bridge = await mount({
+      AddColorToHistory: (color: string) => (color === '#bad' ? { success: false, error: 'invalid colour' } : { success: true, colorHistory: [color, '#111111'] }),
+      ClearColorHistory: () => ({ success: true }),
+    });
+    await act(async () => {
+      await store.addColorToHistory('#222222');
+    });
+    expect(store.colorHistory).toEqual(['#222222', '#111111']);
+    await act(async () => {
+      expect(await store.addColorToHistory('#bad')).toEqual({ success: false, error: 'invalid colour' });
+    });
+    expect(store.colorHistory).toEqual(['#222222', '#111111']);
+    await act(async () => {
+      await store.clearColorHistory();
+    });
+    expect(store.colorHistory).toEqual([]);
+    expect(bridge.callsOf('AddColorToHistory')).toEqual([['#222222'], ['#bad']]);
+  });
+
   it('updateErrorReporting flips at once and then takes the backend answer', async () => {
     let answer!: (value: unknown) => void;
     await mount({ SetErrorReporting: () => new Promise((resolve) => (answer = resolve)) });
