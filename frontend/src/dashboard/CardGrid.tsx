@@ -8,6 +8,7 @@ import type { LibraryFolder } from '../bridge/types';
 import { FolderCard, NoteCard } from './Cards';
 import type { DropControl } from './dropTarget';
 import { emptyGridLine, type Cards } from './gridContents';
+import { scrollRootOf } from './scrollRoot';
 import type { DashboardActions } from './useDashboardActions';
 
 export const CARDS_PER_PAGE = 120;
@@ -71,7 +72,7 @@ function MoreMarker({ onNear }: { onNear: () => void }) {
         observer.disconnect();
         latest.current();
       },
-      { rootMargin: '800px 0px' },
+      { root: scrollRootOf(element), rootMargin: '800px 0px' },
     );
     observer.observe(element);
     return () => observer.disconnect();

@@ -15,6 +15,7 @@ import { gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents
 import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon, SettingsIcon } from './icons';
 import { MathloomLogo } from './MathloomLogo';
 import { restoreScroll } from './restoreScroll';
+import { SCROLL_AREA_CLASS } from './scrollRoot';
 import { readSortKey, writeSortKey } from './sortPreference';
 import { useDashboardActions } from './useDashboardActions';
 import './dashboard.css';
@@ -86,7 +87,7 @@ function Dashboard() {
             drops={drops}
           />
         </aside>
-        <main className="dashboard-main" ref={mainRef}>
+        <main className={SCROLL_AREA_CLASS} ref={mainRef}>
           <div className="view-switch" role="group" aria-label="View">
             <button type="button" className={view === 'local' ? 'active' : ''} aria-pressed={view === 'local'} onClick={showLocalView}>
               My Notes

@@ -4,36 +4,48 @@
 
 import { memo, useEffect, useRef } from 'react';
 import { sanitizePreview } from './previewHtml';
+import { scrollRootOf } from './scrollRoot';
 import { typesetPreview } from './typesetPreview';
 
 type Reveal = () => void;
 
 const waiting = new WeakMap<Element, Reveal>();
-let observer: IntersectionObserver | null = null;
+/** One observer per scroll area, shared by all the cards in it. */
+const observers = new Map<Element | null, IntersectionObserver>();
 
-/** One observer for all cards; without observers (old engines) every preview shows at once. */
+function observerFor(root: Element | null): IntersectionObserver {
+  let observer = observers.get(root);
+  if (!observer) {
+    const created = new IntersectionObserver(
+      (entries) => {
+        for (const entry of entries) {
+          if (!entry.isIntersecting) continue;
+          const show = waiting.get(entry.target);
+          waiting.delete(entry.target);
+          created.unobserve(entry.target);
+          show?.();
+        }
+      },
+      { root, rootMargin: '300px 0px' },
+    );
+    observers.set(root, created);
+    observer = created;
+  }
+  return observer;
+}
+
+/** Runs reveal once the element comes near view; without observers (old engines) at once. */
 function whenVisible(element: Element, reveal: Reveal): () => void {
   if (typeof IntersectionObserver === 'undefined') {
     reveal();
     return () => {};
   }
-  observer ??= new IntersectionObserver(
-    (entries) => {
-      for (const entry of entries) {
-        if (!entry.isIntersecting) continue;
-        const show = waiting.get(entry.target);
-        waiting.delete(entry.target);
-        observer?.unobserve(entry.target);
-        show?.();
-      }
-    },
-    { rootMargin: '300px 0px' },
-  );
+  const observer = observerFor(scrollRootOf(element));
   waiting.set(element, reveal);
   observer.observe(element);
   return () => {
     waiting.delete(element);
-    observer?.unobserve(element);
+    observer.unobserve(element);
   };
 }
 
