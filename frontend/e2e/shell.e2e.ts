@@ -21,11 +21,12 @@ describe('the desktop shell', () => {
     await app.browser.waitUntil(async () => (await routeOf()) === '#/', { timeoutMsg: 'no "#/" route' });
   });
 
-  it('shows the version the backend answers through the bridge', async () => {
+  it('shows the library dashboard, and gives the page the version the backend answers headlessly', async () => {
     const expected = headlessCall(app, 'GetAppVersion') as { version: string };
-    const shown = await app.browser.$('.app-version');
-    await shown.waitForExist();
-    await expect(shown.getText()).resolves.toBe(`Version ${expected.version}`);
+    const empty = await app.browser.$('.card-grid-empty');
+    await empty.waitForExist();
+    await expect(empty.getText()).resolves.toBe('No notes yet.');
+    await expect(app.call('GetAppVersion')).resolves.toMatchObject({ success: true, version: expected.version });
   });
 
   it('answers every bridge call, failures included, as a result object', async () => {
@@ -55,7 +56,7 @@ describe('the desktop shell', () => {
     const back = await app.browser.$('a=Back to Dashboard');
     await back.click();
     await app.browser.waitUntil(async () => (await routeOf()) === '#/', { timeoutMsg: 'link did not return to "#/"' });
-    await app.browser.$('.app-version').waitForExist();
+    await app.browser.$('.dashboard').waitForExist();
   });
 
   it('delivers a backend event to a subscriber until it is removed', async () => {
@@ -92,7 +93,7 @@ describe('the desktop shell', () => {
   });
 
   it('lets a second launch exit with status 0 while the first keeps running', async () => {
-    await app.browser.$('.app-version').waitForExist();
+    await app.browser.$('.dashboard').waitForExist();
     const second = runAppOnce(app, [], WAIT_TIMEOUT_MS);
     expect(second.status).toBe(0);
     await expect(app.call('GetAppVersion')).resolves.toMatchObject({ success: true });

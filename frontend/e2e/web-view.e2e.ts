@@ -7,7 +7,7 @@ let app: RunningApp;
 
 beforeEach(async () => {
   app = await launchApp();
-  await app.browser.$('.app-version').waitForExist();
+  await app.browser.$('.dashboard').waitForExist();
 });
 
 afterEach(async () => {

@@ -17,7 +17,11 @@ beforeEach(() => {
   container = document.createElement('div');
   document.body.append(container);
   root = createRoot(container);
-  installFakeBridge({ GetAppVersion: () => ({ success: true, version: '4.5.6', platform: 'linux', arch: 'amd64' }) });
+  installFakeBridge({
+    GetAppVersion: () => ({ success: true, version: '4.5.6', platform: 'linux', arch: 'amd64' }),
+    GetPreferences: () => ({ success: true, colorHistory: [], defaultSkin: 'formal', defaultFont: 'serif' }),
+    GetLibrary: () => ({ success: true, folders: [{ id: 'f-1', name: 'Algebra', parentId: null }], files: [] }),
+  });
 });
 
 afterEach(() => {
@@ -27,10 +31,14 @@ afterEach(() => {
 });
 
 describe('AppRoot routes', () => {
-  it.each(['#/', '#/folder/f-1'])('shows the dashboard with the version at %s', async (hash) => {
+  it.each([
+    ['#/', 'My Notes'],
+    ['#/folder/f-1', 'My Notes/Algebra'],
+  ])('shows the library dashboard at %s', async (hash, breadcrumb) => {
     window.location.hash = hash;
     await render(<AppRoot />);
-    expect(container.querySelector('.app-version')?.textContent).toBe('Version 4.5.6');
+    await act(async () => {});
+    expect(container.querySelector('.dashboard .breadcrumb')?.textContent).toBe(breadcrumb);
   });
 
   it.each(['#/nowhere', '#/note', '#/folder/a/b'])('shows "Page not found" at %s, linking back to #/', async (hash) => {

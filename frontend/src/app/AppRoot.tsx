@@ -1,5 +1,8 @@
 import { HashRouter } from 'react-router';
+import { LibraryProvider } from '../dashboard/library/LibraryProvider';
 import { AppRoutes } from './AppRoutes';
+import { DialogProvider } from './services/DialogProvider';
+import { ToastProvider } from './services/ToastProvider';
 import './app.css';
 
 /**
@@ -8,8 +11,14 @@ import './app.css';
  */
 export function AppRoot() {
   return (
-    <HashRouter>
-      <AppRoutes />
-    </HashRouter>
+    <LibraryProvider>
+      <DialogProvider>
+        <ToastProvider>
+          <HashRouter>
+            <AppRoutes />
+          </HashRouter>
+        </ToastProvider>
+      </DialogProvider>
+    </LibraryProvider>
   );
 }

@@ -1,5 +1,5 @@
 import { Route, Routes } from 'react-router';
-import { DashboardPlaceholder } from '../dashboard/DashboardPlaceholder';
+import { DashboardPage } from '../dashboard/DashboardPage';
 import { NotFoundPage } from './NotFoundPage';
 
 // The editor page takes the "/note/:fileId" route once it exists; until then
@@ -11,8 +11,8 @@ function NotePending() {
 export function AppRoutes() {
   return (
     <Routes>
-      <Route path="/" element={<DashboardPlaceholder />} />
-      <Route path="/folder/:folderId" element={<DashboardPlaceholder />} />
+      <Route path="/" element={<DashboardPage />} />
+      <Route path="/folder/:folderId" element={<DashboardPage />} />
       <Route path="/note/:fileId" element={<NotePending />} />
       <Route path="*" element={<NotFoundPage />} />
     </Routes>

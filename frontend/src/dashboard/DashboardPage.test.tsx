@@ -85,7 +85,7 @@ describe('dashboard page', () => {
     let answer!: (value: unknown) => void;
     fake.bridge.handlers.GetLibrary = () => new Promise((resolve) => (answer = resolve));
     await render(<DashboardUnderTest />);
-    expect($('.dashboard-loading .mathloom-logo.pulsing')).not.toBeNull();
+    expect($('.dashboard-loading .app-logo.pulsing')).not.toBeNull();
     expect($('.card-grid')).toBeNull();
     await act(async () => answer({ success: true, folders: [], files: [] }));
     expect($('.dashboard-loading')).toBeNull();

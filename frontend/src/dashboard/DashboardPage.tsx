@@ -5,6 +5,7 @@
 
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { useParams } from 'react-router';
+import { AppLogo } from '../app/AppLogo';
 import { DocumentSettingsProvider } from '../appearance/DocumentSettingsProvider';
 import { useLibrary } from './library/LibraryProvider';
 import { Breadcrumb } from './Breadcrumb';
@@ -13,7 +14,6 @@ import type { DropControl } from './dropTarget';
 import { FolderTree } from './FolderTree';
 import { gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
 import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon, SettingsIcon } from './icons';
-import { MathloomLogo } from './MathloomLogo';
 import { restoreScroll } from './restoreScroll';
 import { SCROLL_AREA_CLASS } from './scrollRoot';
 import { readSortKey, writeSortKey } from './sortPreference';
@@ -62,7 +62,7 @@ function Dashboard() {
   if (loading) {
     return (
       <div className="dashboard-loading">
-        <MathloomLogo className="pulsing" />
+        <AppLogo className="pulsing" />
       </div>
     );
   }
@@ -70,7 +70,7 @@ function Dashboard() {
   return (
     <div className="dashboard">
       <header className="dashboard-header">
-        <MathloomLogo />
+        <AppLogo />
         <div className="dashboard-header-actions">
           <button type="button" className="icon-button" title="Settings" aria-label="Settings">
             <SettingsIcon />
