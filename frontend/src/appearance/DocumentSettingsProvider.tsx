@@ -179,23 +179,8 @@ export function DocumentSettingsProvider({ children }: { children: ReactNode }) 
       errorReporting,
       updateErrorReporting,
     }),
-    [
-      defaultFont,
-      skin,
-      customColors,
-      setDocumentSettings,
-      colorHistory,
-      addColorToHistory,
-      addColorHistoryLocal,
-      clearColorHistory,
-      appDefaultSkin,
-      appDefaultFont,
-      updateAppPreferences,
-      appVersion,
-      platform,
-      errorReporting,
-      updateErrorReporting,
-    ],
+    // The functions never change identity; only the values renew the record.
+    [defaultFont, skin, customColors, colorHistory, appDefaultSkin, appDefaultFont, appVersion, platform, errorReporting],
   );
 
   return <DocumentSettingsContext.Provider value={value}>{children}</DocumentSettingsContext.Provider>;
