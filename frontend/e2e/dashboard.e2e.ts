@@ -86,6 +86,12 @@ const waitForNames = async (kind: 'note' | 'folder', expected: string[]) =>
     timeoutMsg: `${kind} cards never became ${JSON.stringify(expected)}; saw ${JSON.stringify(await cardNames(kind))}`,
   });
 
+/** Waits for the element's shown text; dialogs and toasts fade in, and text is read only once visible. */
+const shows = async (selector: string, text: string) =>
+  b().waitUntil(async () => (await b().$(selector).getText()) === text, {
+    timeoutMsg: `${selector} never showed ${JSON.stringify(text)}; saw ${JSON.stringify(await b().$(selector).getText())}`,
+  });
+
 async function answerPrompt(text: string | null) {
   const input = await b().$('[role="dialog"] input');
   await input.waitForDisplayed();
@@ -130,12 +136,12 @@ describe('library dashboard', () => {
   it('creates, renames, duplicates and deletes through the dialogs and card menus', async () => {
     await start();
     await b().$('button[title="New note"]').click();
-    expect(await b().$('[role="dialog"] h2').getText()).toBe('New File');
+    await shows('[role="dialog"] h2', 'New File');
     await answerPrompt('Linear maps');
     await waitForNames('note', ['Linear maps']);
 
     await b().$('button[title="New folder"]').click();
-    expect(await b().$('[role="dialog"] h2').getText()).toBe('New Folder');
+    await shows('[role="dialog"] h2', 'New Folder');
     await answerPrompt('Algebra');
     await waitForNames('folder', ['Algebra']);
 
@@ -155,7 +161,7 @@ describe('library dashboard', () => {
     await waitForNames('note', ['Vector spaces', 'Vector spaces (copy)']);
 
     await chooseMenuItem('.note-card:last-child', 'Delete');
-    expect(await b().$('[role="dialog"] .dialog-message').getText()).toBe('Delete "Vector spaces (copy)"?');
+    await shows('[role="dialog"] .dialog-message', 'Delete "Vector spaces (copy)"?');
     await b().$(inside('dialog', 'button', 'Cancel')).click();
     await b().$('[role="dialog"]').waitForExist({ reverse: true });
     expect(await cardNames('note')).toEqual(['Vector spaces', 'Vector spaces (copy)']);
@@ -191,7 +197,7 @@ describe('library dashboard', () => {
 
     // a missing note is never a search result
     await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
-    expect(await b().$('.note-card.missing .note-card-missing').getText()).toBe('⚠ File missing');
+    await shows('.note-card.missing .note-card-missing', '⚠ File missing');
     await b().$('.search-input').setValue('lost');
     await b().waitUntil(async () => (await b().$('.card-grid-empty').getText()) === 'No results for "lost"');
     expect(await cardNames('note')).toEqual([]);
@@ -219,9 +225,7 @@ describe('library dashboard', () => {
 
     // a folder dropped on itself is refused with a toast
     await dragOnto(`.folder-card[data-id="${folder.Algebra}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
-    const toast = await b().$('.toast.toast-error');
-    await toast.waitForExist();
-    expect(await toast.getText()).toBe('Cannot move a folder into itself');
+    await shows('.toast.toast-error', 'Cannot move a folder into itself');
     expect((await library()).folders.find((f) => f.id === folder.Algebra)!.parentId).toBeNull();
   });
 
