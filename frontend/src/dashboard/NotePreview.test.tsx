@@ -37,6 +37,13 @@ describe('NotePreview', () => {
     expect(preview.querySelector('img')).not.toBeNull();
   });
 
+  it('keeps an escaped dollar as text', async () => {
+    const { container } = await render(<NotePreview html={'<p>Price \\$5 and $x^2$</p>'} />);
+    const preview = container.querySelector('.note-card-preview')!;
+    expect(preview.querySelectorAll('.katex')).toHaveLength(1);
+    expect(preview.textContent).toMatch(/^Price \$5 and /);
+  });
+
   it('typesets "$" and "$$" formulas inline and draws a broken formula in red in place', async () => {
     const { container } = await render(<NotePreview html={'<p>$a$ and $$b$$ then $\\frac{1}$ end</p>'} />);
     const preview = container.querySelector('.note-card-preview')!;

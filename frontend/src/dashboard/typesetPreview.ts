@@ -1,15 +1,14 @@
 // Typesetting of note previews on the cards: "$$" and "$" pairs, both drawn
 // inline so a card keeps its compact lines; a formula that does not parse is
-// drawn in place in red instead of stopping the rest.
+// drawn in place in red instead of stopping the rest. No trusted commands:
+// a preview never needs links or HTML from inside a formula.
 
-import renderMathInElement from 'katex/contrib/auto-render';
 import 'katex/dist/katex.min.css';
-
-export const PREVIEW_DELIMITERS = [
-  { left: '$$', right: '$$', display: false },
-  { left: '$', right: '$', display: false },
-];
+import { LIBRARY_PREVIEW_DELIMITERS, MATH_ERROR_COLOR, typesetMath } from '../editor/math';
 
 export function typesetPreview(element: HTMLElement): void {
-  renderMathInElement(element, { delimiters: PREVIEW_DELIMITERS, throwOnError: false, errorColor: '#ef4444' });
+  typesetMath(element, {
+    delimiters: LIBRARY_PREVIEW_DELIMITERS,
+    katex: { throwOnError: false, errorColor: MATH_ERROR_COLOR },
+  });
 }
