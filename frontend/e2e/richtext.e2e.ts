@@ -1,25 +1,23 @@
-// End-to-end tests of one rich-text field in a real WebKit view, on the
-// field's test page (e2e/pages/richtext.html).
+// End-to-end tests of one rich-text field in the application, on its
+// automation-only "#/test/richtext" route.
 import { strict as assert } from 'node:assert';
 import { afterAll, beforeAll, describe, it } from 'vitest';
 import { Key } from 'webdriverio';
-import { openDevPage, type DevPage } from './devPage';
+import { launchApp, type RunningApp } from './harness';
+import { openRichTextPage } from './richTextPage';
 
-let page: DevPage;
+let app: RunningApp;
 let browser: WebdriverIO.Browser;
 
 beforeAll(async () => {
-  page = await openDevPage();
-  browser = page.browser;
+  app = await launchApp();
+  browser = app.browser;
 });
 afterAll(async () => {
-  await page?.close();
+  await app?.close();
 });
 
-async function open(value = '') {
-  await browser.url(page.url(`e2e/pages/richtext.html?value=${encodeURIComponent(value)}`));
-  await browser.$('.rich-text-field').waitForExist({ timeout: 10000 });
-}
+const open = (value = '') => openRichTextPage(browser, value);
 
 async function edit() {
   await browser.$('.rich-text-field .box-content').doubleClick();

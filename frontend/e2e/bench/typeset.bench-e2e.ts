@@ -1,16 +1,18 @@
-// The typesetting pass over a field of 200 formulas, timed inside WebKit on
-// the rich-text test page. A benchmark: it prints figures.
+// The typesetting pass over a field of 200 formulas, timed inside the
+// application's WebKit view on its rich-text test route. A benchmark: it
+// prints figures.
 
 import { afterAll, beforeAll, it } from 'vitest';
 import { reportTimes } from '../../bench/stats';
-import { openDevPage, type DevPage } from '../devPage';
+import { launchApp, type RunningApp } from '../harness';
+import { openRichTextPage } from '../richTextPage';
 
-let page: DevPage;
+let app: RunningApp;
 beforeAll(async () => {
-  page = await openDevPage();
+  app = await launchApp();
 });
 afterAll(async () => {
-  await page?.close();
+  await app?.close();
 });
 
 interface TypesetBench {
@@ -20,8 +22,8 @@ interface TypesetBench {
 }
 
 it('typesets a field holding 200 formulas in WebKit', async () => {
-  const { browser } = page;
-  await browser.url(page.url('e2e/pages/richtext.html'));
+  const { browser } = app;
+  await openRichTextPage(browser);
   await browser.waitUntil(() => browser.execute(() => 'typesetBench' in window), { timeout: 20_000 });
   const measure = (forgetFirst: boolean) =>
     browser.execute((forget: boolean) => {

@@ -1,6 +1,6 @@
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge } from '../bridge/testing';
 import { AppRoot } from './AppRoot';
 
@@ -47,5 +47,39 @@ describe('AppRoot routes', () => {
     expect(container.querySelector('h1')?.textContent).toBe('Page not found');
     const link = [...container.querySelectorAll('a')].find((a) => a.textContent === 'Back to Dashboard');
     expect(link?.getAttribute('href')).toBe('#/');
+  });
+
+  describe('the rich-text test route', () => {
+    const hash = `#/test/richtext?value=${encodeURIComponent('<p>seed text</p>')}`;
+    afterEach(() => {
+      delete (navigator as { webdriver?: boolean }).webdriver;
+    });
+
+    it.each([
+      ['not driven by automation', undefined],
+      ['navigator.webdriver is false', false],
+    ])('shows "Page not found" when %s', async (_, webdriver) => {
+      if (webdriver !== undefined) Object.defineProperty(navigator, 'webdriver', { configurable: true, value: webdriver });
+      window.location.hash = hash;
+      await render(<AppRoot />);
+      await act(async () => {});
+      expect(container.querySelector('h1')?.textContent).toBe('Page not found');
+      expect(container.querySelector('.rich-text-field')).toBeNull();
+      expect('typesetBench' in window).toBe(false);
+    });
+
+    it('shows a field holding the "value" parameter under automation', async () => {
+      Object.defineProperty(navigator, 'webdriver', { configurable: true, value: true });
+      await import('./RichTextTestPage'); // loaded on demand: fetch it before the render waits for it
+      window.location.hash = hash;
+      await render(<AppRoot />);
+      await vi.waitFor(async () => {
+        await act(async () => {});
+        expect(container.querySelector('.rich-text-field')).not.toBeNull();
+      });
+      expect(container.querySelector('.playground-html')?.textContent).toBe('<p>seed text</p>');
+      expect(container.querySelector('h1')).toBeNull();
+      expect('typesetBench' in window).toBe(true);
+    });
   });
 });

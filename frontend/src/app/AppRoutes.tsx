@@ -1,6 +1,9 @@
+import { lazy, Suspense } from 'react';
 import { Route, Routes } from 'react-router';
 import { DashboardPage } from '../dashboard/DashboardPage';
 import { NotFoundPage } from './NotFoundPage';
+
+const RichTextTestPage = lazy(() => import('./RichTextTestPage'));
 
 // The editor page takes the "/note/:fileId" route once it exists; until then
 // the route only names the note it was asked for.
@@ -8,12 +11,26 @@ function NotePending() {
   return <main className="note-pending">The editor is not available yet.</main>;
 }
 
+// WebKit sets navigator.webdriver only while a WebDriver session drives the
+// view; pages that exist for the end-to-end tests are reachable only then.
+const underAutomation = () => navigator.webdriver === true;
+
 export function AppRoutes() {
   return (
     <Routes>
       <Route path="/" element={<DashboardPage />} />
       <Route path="/folder/:folderId" element={<DashboardPage />} />
       <Route path="/note/:fileId" element={<NotePending />} />
+      {underAutomation() && (
+        <Route
+          path="/test/richtext"
+          element={
+            <Suspense fallback={null}>
+              <RichTextTestPage />
+            </Suspense>
+          }
+        />
+      )}
       <Route path="*" element={<NotFoundPage />} />
     </Routes>
   );
