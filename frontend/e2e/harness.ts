@@ -154,6 +154,12 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
         'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation'] },
       } as WebdriverIO.Capabilities,
     });
+    // The session may begin while the page is still running its script;
+    // tests start once the interface has installed its bridge.
+    await browser.waitUntil(() => browser.execute(() => 'mathloomBridge' in window), {
+      timeout: LAUNCH_TIMEOUT_MS,
+      timeoutMsg: 'the app page never installed its bridge',
+    });
   } catch (error) {
     await cleanUp();
     throw new Error(`Could not start Mathloom under WebKitWebDriver: ${String(error)}\n${driverLog}`);
