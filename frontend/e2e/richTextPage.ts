@@ -1,5 +1,6 @@
 // Opens the app's rich-text test route (present only under automation) with
-// a field holding `value`, and waits for that fresh field.
+// a field holding `value`, and waits for that fresh field. The value must
+// differ from the one on screen: the same address renders nothing new.
 
 import { WAIT_TIMEOUT_MS } from './harness';
 
