@@ -1,4 +1,5 @@
 import { HashRouter } from 'react-router';
+import { AppPreferencesProvider } from '../appearance/AppPreferencesProvider';
 import { LibraryProvider } from '../dashboard/library/LibraryProvider';
 import { AppRoutes } from './AppRoutes';
 import { DialogProvider } from './services/DialogProvider';
@@ -12,13 +13,15 @@ import './app.css';
 export function AppRoot() {
   return (
     <LibraryProvider>
-      <DialogProvider>
-        <ToastProvider>
-          <HashRouter>
-            <AppRoutes />
-          </HashRouter>
-        </ToastProvider>
-      </DialogProvider>
+      <AppPreferencesProvider>
+        <DialogProvider>
+          <ToastProvider>
+            <HashRouter>
+              <AppRoutes />
+            </HashRouter>
+          </ToastProvider>
+        </DialogProvider>
+      </AppPreferencesProvider>
     </LibraryProvider>
   );
 }

@@ -3,12 +3,16 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DocumentSettingsProvider, useDocumentSettings, type DocumentSettingsState } from './DocumentSettingsProvider';
 import { installFakeBridge, type FakeHandler } from '../bridge/testing';
 import { cleanup, render, settle } from '../testing/render';
+import { AppPreferencesProvider } from './AppPreferencesProvider';
+import { useSaveCycle } from '../editor/save/useSaveCycle';
 
 let store: DocumentSettingsState;
 function Capture() {
   store = useDocumentSettings();
   return null;
 }
+
+const NO_BLOCKS: never[] = [];
 
 const preferences = {
   success: true,
@@ -152,5 +156,66 @@ describe('DocumentSettingsProvider', () => {
       await pending;
     });
     expect(store.errorReporting).toBe(false);
+  });
+
+  it('pages under one application root share a single load of the preferences', async () => {
+    const bridge = installFakeBridge({ GetAppVersion: () => ({ success: true, version: '1' }), GetPreferences: () => preferences });
+    await render(
+      <AppPreferencesProvider>
+        <DocumentSettingsProvider>
+          <Capture />
+        </DocumentSettingsProvider>
+        <DocumentSettingsProvider>
+          <span />
+        </DocumentSettingsProvider>
+      </AppPreferencesProvider>,
+    );
+    await settle();
+    expect(bridge.callsOf('GetPreferences')).toHaveLength(1);
+    expect(store.colorHistory).toEqual(['#111111']);
+  });
+
+  it('renews the saved record only when the note itself changes, so a new recent colour saves nothing', async () => {
+    vi.useFakeTimers();
+    try {
+      const bridge = installFakeBridge({
+        GetAppVersion: () => ({ success: true, version: '1' }),
+        GetPreferences: () => preferences,
+        AddColorToHistory: (color: string) => ({ success: true, colorHistory: [color] }),
+        UpdatePreferences: () => ({ success: true, defaultSkin: 'pop', defaultFont: 'sans' }),
+        SaveFile: () => ({ success: true, fileId: 'f' }),
+        SetUpdateGuard: () => ({ success: true }),
+      });
+      function SavingPage() {
+        store = useDocumentSettings();
+        useSaveCycle({ path: '/n.mathloom', fileId: 'f', fileName: 'N', blocks: NO_BLOCKS, settings: store.documentSettings });
+        return null;
+      }
+      await render(
+        <DocumentSettingsProvider>
+          <SavingPage />
+        </DocumentSettingsProvider>,
+      );
+      await act(() => vi.advanceTimersByTimeAsync(2000));
+      expect(bridge.callsOf('SaveFile')).toHaveLength(1);
+      const record = store.documentSettings;
+
+      await act(async () => {
+        await store.addColorToHistory('#123456');
+        store.addColorHistoryLocal('#abcdef');
+        await store.updateAppPreferences('pop', 'sans');
+      });
+      await act(() => vi.advanceTimersByTimeAsync(5000));
+      expect(store.colorHistory).toEqual(['#abcdef', '#123456']);
+      expect(store.documentSettings).toBe(record);
+      expect(bridge.callsOf('SaveFile')).toHaveLength(1);
+
+      await act(async () => store.setSkin('pop'));
+      await act(() => vi.advanceTimersByTimeAsync(2000));
+      expect(bridge.callsOf('SaveFile')).toHaveLength(2);
+      expect(bridge.callsOf('SaveFile')[1][2]).toMatchObject({ skin: 'pop' });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,19 +1,14 @@
-// The appearance of the open note (font, skin, custom colours) together with
-// the application defaults for new notes, the recent colours, the version and
-// the error-reporting switch, all of which are read from the backend at the
-// same moment. Every page makes its own store; the root element's data-font
-// and data-skin attributes follow the note's font and skin.
+// The appearance of the open note (font, skin, custom colours), one store per
+// page, read together with the application preferences through
+// useDocumentSettings. The root element's data-font and data-skin attributes
+// follow the note's font and skin. The `documentSettings` record, which the
+// save cycle watches, is renewed only when one of the note's own values
+// changes: a new recent colour or new application defaults never rewrite the
+// open note.
 
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
-import {
-  AddColorToHistory,
-  ClearColorHistory,
-  GetAppVersion,
-  GetPreferences,
-  SetErrorReporting,
-  UpdatePreferences,
-} from '../bridge/operations';
-import type { ColorHistoryResult, DefaultsResult, DocumentSettings } from '../bridge/types';
+import type { DocumentSettings } from '../bridge/types';
+import { AppPreferencesProvider, useOptionalAppPreferences, type AppPreferences } from './AppPreferencesProvider';
 
 export type CustomColors = Record<string, string>;
 
@@ -24,9 +19,10 @@ export const DEFAULT_CUSTOM_COLORS: Readonly<CustomColors> = Object.freeze({
   custom4: '#22c55e',
 });
 
-const COLOR_HISTORY_LENGTH = 5;
+export const INITIAL_FONT = 'serif';
+export const INITIAL_SKIN = 'formal';
 
-export interface DocumentSettingsState {
+export interface NoteAppearance {
   defaultFont: string;
   setDefaultFont(font: string): void;
   skin: string;
@@ -35,35 +31,16 @@ export interface DocumentSettingsState {
   setCustomColors(colors: CustomColors): void;
   documentSettings: DocumentSettings;
   setDocumentSettings(settings: Partial<DocumentSettings> | null | undefined): void;
-  colorHistory: string[];
-  addColorToHistory(color: string): Promise<ColorHistoryResult>;
-  addColorHistoryLocal(color: string): void;
-  clearColorHistory(): Promise<ColorHistoryResult>;
-  appDefaultSkin: string;
-  appDefaultFont: string;
-  updateAppPreferences(skin: string, font: string): Promise<DefaultsResult>;
-  appVersion: string;
-  platform: string;
-  errorReporting: boolean;
-  updateErrorReporting(enabled: boolean): Promise<void>;
 }
 
-const DocumentSettingsContext = createContext<DocumentSettingsState | null>(null);
+export type DocumentSettingsState = NoteAppearance & AppPreferences;
 
-function failureOf(error: unknown) {
-  return { success: false, error: error instanceof Error ? error.message : String(error) };
-}
+const NoteAppearanceContext = createContext<NoteAppearance | null>(null);
 
-export function DocumentSettingsProvider({ children }: { children: ReactNode }) {
-  const [defaultFont, setDefaultFont] = useState('serif');
-  const [skin, setSkin] = useState('formal');
+function NoteAppearanceProvider({ children }: { children: ReactNode }) {
+  const [defaultFont, setDefaultFont] = useState(INITIAL_FONT);
+  const [skin, setSkin] = useState(INITIAL_SKIN);
   const [customColors, setCustomColors] = useState<CustomColors>({ ...DEFAULT_CUSTOM_COLORS });
-  const [colorHistory, setColorHistory] = useState<string[]>([]);
-  const [appDefaultSkin, setAppDefaultSkin] = useState('formal');
-  const [appDefaultFont, setAppDefaultFont] = useState('serif');
-  const [appVersion, setAppVersion] = useState('dev');
-  const [platform, setPlatform] = useState('');
-  const [errorReporting, setErrorReporting] = useState(true);
 
   useEffect(() => {
     document.documentElement.setAttribute('data-font', defaultFont);
@@ -72,37 +49,6 @@ export function DocumentSettingsProvider({ children }: { children: ReactNode }) 
     document.documentElement.setAttribute('data-skin', skin);
   }, [skin]);
 
-  useEffect(() => {
-    let alive = true;
-    GetAppVersion()
-      .then((answer) => {
-        if (!alive || !answer?.success) return;
-        if (answer.version) setAppVersion(answer.version);
-        if (typeof answer.platform === 'string') setPlatform(answer.platform);
-      })
-      .catch(() => {});
-    GetPreferences()
-      .then((answer) => {
-        if (alive && typeof answer?.errorReportingEnabled === 'boolean') setErrorReporting(answer.errorReportingEnabled);
-      })
-      .catch(() => {});
-    (async () => {
-      try {
-        const answer = await GetPreferences();
-        if (!alive) return;
-        if (!answer?.success) throw new Error(answer?.error ?? 'no answer');
-        if (Array.isArray(answer.colorHistory)) setColorHistory(answer.colorHistory);
-        if (answer.defaultSkin) setAppDefaultSkin(answer.defaultSkin);
-        if (answer.defaultFont) setAppDefaultFont(answer.defaultFont);
-      } catch (error) {
-        console.error('Failed to load preferences:', error);
-      }
-    })();
-    return () => {
-      alive = false;
-    };
-  }, []);
-
   const setDocumentSettings = useCallback((settings: Partial<DocumentSettings> | null | undefined) => {
     if (!settings) return;
     if (settings.defaultFont) setDefaultFont(settings.defaultFont);
@@ -110,84 +56,39 @@ export function DocumentSettingsProvider({ children }: { children: ReactNode }) 
     if (settings.customColors) setCustomColors({ ...DEFAULT_CUSTOM_COLORS, ...settings.customColors });
   }, []);
 
-  const addColorToHistory = useCallback(async (color: string) => {
-    try {
-      const answer = await AddColorToHistory(color);
-      if (answer?.success) setColorHistory(answer.colorHistory ?? []);
-      return answer;
-    } catch (error) {
-      return { ...failureOf(error), colorHistory: [] };
-    }
-  }, []);
-
-  const addColorHistoryLocal = useCallback((color: string) => {
-    setColorHistory((list) => [color, ...list.filter((c) => c !== color)].slice(0, COLOR_HISTORY_LENGTH));
-  }, []);
-
-  const clearColorHistory = useCallback(async () => {
-    try {
-      const answer = await ClearColorHistory();
-      if (answer?.success) setColorHistory(answer.colorHistory ?? []);
-      return answer;
-    } catch (error) {
-      return { ...failureOf(error), colorHistory: [] };
-    }
-  }, []);
-
-  const updateAppPreferences = useCallback(async (nextSkin: string, nextFont: string) => {
-    try {
-      const answer = await UpdatePreferences(nextSkin, nextFont);
-      if (answer?.success) {
-        setAppDefaultSkin(answer.defaultSkin || 'formal');
-        setAppDefaultFont(answer.defaultFont || 'serif');
-      }
-      return answer;
-    } catch (error) {
-      return { ...failureOf(error), defaultSkin: '', defaultFont: '' };
-    }
-  }, []);
-
-  const updateErrorReporting = useCallback(async (enabled: boolean) => {
-    setErrorReporting(enabled);
-    try {
-      const answer = await SetErrorReporting(enabled);
-      if (typeof answer?.errorReportingEnabled === 'boolean') setErrorReporting(answer.errorReportingEnabled);
-    } catch {
-      // The switch keeps what the user chose; the backend is asked again next time.
-    }
-  }, []);
-
-  const value = useMemo<DocumentSettingsState>(
-    () => ({
-      defaultFont,
-      setDefaultFont,
-      skin,
-      setSkin,
-      customColors,
-      setCustomColors,
-      documentSettings: { defaultFont, skin, customColors },
-      setDocumentSettings,
-      colorHistory,
-      addColorToHistory,
-      addColorHistoryLocal,
-      clearColorHistory,
-      appDefaultSkin,
-      appDefaultFont,
-      updateAppPreferences,
-      appVersion,
-      platform,
-      errorReporting,
-      updateErrorReporting,
-    }),
-    // The functions never change identity; only the values renew the record.
-    [defaultFont, skin, customColors, colorHistory, appDefaultSkin, appDefaultFont, appVersion, platform, errorReporting],
+  const documentSettings = useMemo<DocumentSettings>(
+    () => ({ defaultFont, skin, customColors }),
+    [defaultFont, skin, customColors],
   );
 
-  return <DocumentSettingsContext.Provider value={value}>{children}</DocumentSettingsContext.Provider>;
+  const value = useMemo<NoteAppearance>(
+    () => ({ defaultFont, setDefaultFont, skin, setSkin, customColors, setCustomColors, documentSettings, setDocumentSettings }),
+    [defaultFont, skin, customColors, documentSettings, setDocumentSettings],
+  );
+  return <NoteAppearanceContext.Provider value={value}>{children}</NoteAppearanceContext.Provider>;
+}
+
+/**
+ * A page's document settings store. The application preferences come from the
+ * application root's AppPreferencesProvider; a page rendered without one (a
+ * component test) gets a preferences store of its own.
+ */
+export function DocumentSettingsProvider({ children }: { children: ReactNode }) {
+  const outer = useOptionalAppPreferences();
+  const page = <NoteAppearanceProvider>{children}</NoteAppearanceProvider>;
+  return outer ? page : <AppPreferencesProvider>{page}</AppPreferencesProvider>;
+}
+
+/** Only the open note's appearance; its readers do not render again when the preferences change. */
+export function useNoteAppearance(): NoteAppearance {
+  const value = useContext(NoteAppearanceContext);
+  if (!value) throw new Error('useDocumentSettings must be used within a DocumentSettingsProvider');
+  return value;
 }
 
 export function useDocumentSettings(): DocumentSettingsState {
-  const value = useContext(DocumentSettingsContext);
-  if (!value) throw new Error('useDocumentSettings must be used within a DocumentSettingsProvider');
-  return value;
+  const note = useContext(NoteAppearanceContext);
+  const preferences = useOptionalAppPreferences();
+  if (!note || !preferences) throw new Error('useDocumentSettings must be used within a DocumentSettingsProvider');
+  return useMemo(() => ({ ...preferences, ...note }), [preferences, note]);
 }
