@@ -30,5 +30,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
     passWithNoTests: true,
+    // The note stylesheet is read as text (?raw), which needs CSS files to be processed.
+    css: { include: [/documentStyles\.css/] },
   },
 });

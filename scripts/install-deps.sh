@@ -11,6 +11,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev
   webkit2gtk-driver xvfb xauth dbus-x11
+  fonts-cmu woff2
 )
 
 sudo_if_needed() {

@@ -1,15 +1,10 @@
 import { lazy, Suspense } from 'react';
 import { Route, Routes } from 'react-router';
 import { DashboardPage } from '../dashboard/DashboardPage';
+import { EditorPage } from '../editor/page/EditorPage';
 import { NotFoundPage } from './NotFoundPage';
 
 const RichTextTestPage = lazy(() => import('./RichTextTestPage'));
-
-// The editor page takes the "/note/:fileId" route once it exists; until then
-// the route only names the note it was asked for.
-function NotePending() {
-  return <main className="note-pending">The editor is not available yet.</main>;
-}
 
 // WebKit sets navigator.webdriver only while a WebDriver session drives the
 // view; pages that exist for the end-to-end tests are reachable only then.
@@ -20,7 +15,7 @@ export function AppRoutes() {
     <Routes>
       <Route path="/" element={<DashboardPage />} />
       <Route path="/folder/:folderId" element={<DashboardPage />} />
-      <Route path="/note/:fileId" element={<NotePending />} />
+      <Route path="/note/:fileId" element={<EditorPage />} />
       {underAutomation() && (
         <Route
           path="/test/richtext"

@@ -97,6 +97,10 @@ describe('view mode', () => {
     ['<p>   </p>', true],
     ['<p><img src="data:image/png;base64,AAAA"></p>', false],
     ['<p>text</p>', false],
+    // what sanitising removes is not content: the field must not show an empty box
+    ['<iframe src="https://example.org"></iframe>', true],
+    ['<script>window.ran = 1</script>', true],
+    ['<unknown-element></unknown-element>', true],
   ])('%j shows the hint: %s', (value, hint) => {
     mount(value);
     const shown = host!.querySelector('.empty-hint');

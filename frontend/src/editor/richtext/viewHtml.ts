@@ -7,10 +7,16 @@ export function sanitizeFieldHtml(html: string): string {
   return DOMPurify.sanitize(html, { ADD_ATTR: ['target'] });
 }
 
-/** Whether a field shows the hint: no text but white space, and nothing drawn such as an image. */
+/**
+ * Whether a field shows the hint: judged on what view mode would show (the
+ * sanitised HTML), so a field holding only something sanitising removes (an
+ * iframe, a script) shows the hint rather than nothing at all. An image
+ * counts as content.
+ */
 export function isBlankFieldHtml(html: string): boolean {
   if (html.trim() === '') return true;
+  const shown = sanitizeFieldHtml(html);
   // A parsed document is inert: nothing in it loads or runs.
-  const body = new DOMParser().parseFromString(html, 'text/html').body;
-  return (body.textContent ?? '').trim() === '' && body.querySelector('img, geogebra, iframe') === null;
+  const body = new DOMParser().parseFromString(shown, 'text/html').body;
+  return (body.textContent ?? '').trim() === '' && body.querySelector('img, svg, video') === null;
 }

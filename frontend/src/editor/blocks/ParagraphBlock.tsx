@@ -1,0 +1,6 @@
+import type { BlockKindProps } from './BlockView';
+import { BlockField } from './BlockField';
+
+export function ParagraphBlock({ block, parentId }: BlockKindProps) {
+  return <BlockField block={block} parentId={parentId} field="content" className="box-content" heading={block.heading} reportsBlock />;
+}

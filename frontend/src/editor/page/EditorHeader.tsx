@@ -1,0 +1,124 @@
+// The header: back to the dashboard, previous page, undo and redo, the save
+// dot, the note's title with renaming, and places for the export menu and the
+// profile and settings buttons.
+
+import { useState, type KeyboardEvent } from 'react';
+import { useNavigate } from 'react-router';
+import { AppLogo } from '../../app/AppLogo';
+import { SettingsIcon } from '../../dashboard/icons';
+import { useEditorContext } from '../context/EditorContext';
+import { useBlockOps, useBlocks } from '../model/BlockOpsContext';
+import type { SaveStatus } from '../save/useSaveCycle';
+import { ChevronLeftIcon, ProfileIcon, RedoIcon, UndoIcon } from './icons';
+import { keepFocus } from './keepFocus';
+
+export const UNSAVED_NAME = 'Unsaved Project';
+
+export interface EditorHeaderProps {
+  fileName: string;
+  filePath: string | null;
+  saveStatus: SaveStatus;
+  statusMessage: string;
+  onRename: (name: string) => Promise<void>;
+}
+
+export function EditorHeader({ fileName, filePath, saveStatus, statusMessage, onRename }: EditorHeaderProps) {
+  const navigate = useNavigate();
+  return (
+    <header className="app-header">
+      <button type="button" tabIndex={-1} className="header-logo" title="Back to Dashboard" onMouseDown={keepFocus} onClick={() => navigate('/')}>
+        <AppLogo />
+      </button>
+      <button type="button" tabIndex={-1} className="header-button" title="Previous Page" aria-label="Previous Page" onMouseDown={keepFocus} onClick={() => navigate(-1)}>
+        <ChevronLeftIcon />
+      </button>
+      <HistoryButtons />
+      {filePath !== null && saveStatus !== 'idle' && (
+        <span className={`save-dot ${saveStatus}`} title={statusMessage} aria-label={statusMessage}>
+          ●
+        </span>
+      )}
+      <Title fileName={fileName} filePath={filePath} onRename={onRename} />
+      <div className="header-spacer" />
+      <div className="export-menu-slot" />
+      <button type="button" tabIndex={-1} className="header-button" title="Profile" aria-label="Profile" onMouseDown={keepFocus}>
+        <ProfileIcon />
+      </button>
+      <button type="button" tabIndex={-1} className="header-button" title="Settings" aria-label="Settings" onMouseDown={keepFocus}>
+        <SettingsIcon />
+      </button>
+    </header>
+  );
+}
+
+/** Undo and redo act on the text history while a text is edited, else on the block history. */
+function HistoryButtons() {
+  const { activeEditor, textHistory } = useEditorContext();
+  const { canUndo, canRedo } = useBlocks();
+  const { undo, redo } = useBlockOps();
+  const text = activeEditor !== null;
+  return (
+    <>
+      <button
+        type="button"
+        tabIndex={-1}
+        className="header-button undo-button"
+        title="Undo (Ctrl+Z)"
+        aria-label="Undo"
+        disabled={text ? !textHistory?.canUndo : !canUndo}
+        onMouseDown={keepFocus}
+        onClick={() => (text ? textHistory?.undo() : undo())}
+      >
+        <UndoIcon />
+      </button>
+      <button
+        type="button"
+        tabIndex={-1}
+        className="header-button redo-button"
+        title="Redo (Ctrl+Y)"
+        aria-label="Redo"
+        disabled={text ? !textHistory?.canRedo : !canRedo}
+        onMouseDown={keepFocus}
+        onClick={() => (text ? textHistory?.redo() : redo())}
+      >
+        <RedoIcon />
+      </button>
+    </>
+  );
+}
+
+function Title({ fileName, filePath, onRename }: { fileName: string; filePath: string | null; onRename: (name: string) => Promise<void> }) {
+  const [draft, setDraft] = useState<string | null>(null);
+  const finish = async (commit: boolean) => {
+    if (draft === null) return;
+    const text = draft.trim();
+    setDraft(null);
+    if (commit && text !== '' && text !== fileName) await onRename(text);
+  };
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      event.currentTarget.blur();
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      setDraft(null);
+    }
+  };
+  if (draft !== null) {
+    return (
+      <input
+        className="app-title-input"
+        value={draft}
+        autoFocus
+        onChange={(event) => setDraft(event.target.value)}
+        onBlur={() => finish(true)}
+        onKeyDown={onKeyDown}
+      />
+    );
+  }
+  return (
+    <span className="app-title" title={filePath ?? UNSAVED_NAME} onDoubleClick={() => setDraft(fileName)}>
+      {fileName}
+    </span>
+  );
+}

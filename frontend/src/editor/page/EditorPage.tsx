@@ -1,0 +1,29 @@
+// The editor page at "/note/:fileId". Each note gets a fresh page (keyed by
+// its id), so history, editor context, selection and settings never carry
+// over from one note to the next. The page owns its stores while it is open.
+
+import { useParams } from 'react-router';
+import { DocumentSettingsProvider } from '../../appearance/DocumentSettingsProvider';
+import { EditorContextProvider } from '../context/EditorContext';
+import { WarningProvider } from '../context/WarningChannel';
+import { BlockOpsProvider } from '../model/BlockOpsContext';
+import { SelectionProvider } from '../selection/SelectionContext';
+import { NoteEditor } from './NoteEditor';
+import './editorPage.css';
+
+export function EditorPage() {
+  const { fileId = '' } = useParams();
+  return (
+    <DocumentSettingsProvider key={fileId}>
+      <WarningProvider>
+        <EditorContextProvider>
+          <BlockOpsProvider>
+            <SelectionProvider>
+              <NoteEditor fileId={fileId} />
+            </SelectionProvider>
+          </BlockOpsProvider>
+        </EditorContextProvider>
+      </WarningProvider>
+    </DocumentSettingsProvider>
+  );
+}

@@ -1,0 +1,156 @@
+// One open note: loading, the header, contents panel, canvas, side toolbar
+// and warning bar, the save cycle and the keyboard map.
+
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useNoteAppearance } from '../../appearance/DocumentSettingsProvider';
+import { useDocumentStylesheet } from '../../appearance/documentStylesheet';
+import { useLibrary } from '../../dashboard/library/LibraryProvider';
+import { addGeoGebraScript } from '../blocks/geogebraScript';
+import { geogebraScriptUrl } from '../blocks/geogebraRules';
+import { useEditorContext } from '../context/EditorContext';
+import { useBlockOps, useBlocks } from '../model/BlockOpsContext';
+import type { BlockList } from '../model/types';
+import { useSaveCycle } from '../save/useSaveCycle';
+import { useSelection } from '../selection/SelectionContext';
+import { Canvas } from './Canvas';
+import { ContentsPanel } from './ContentsPanel';
+import { contentsItems, headingBlockIds, sameItems, type ContentsItem } from './contents';
+import { EditorHeader, UNSAVED_NAME } from './EditorHeader';
+import { pageCommandFor, type PageCommand } from './keymap';
+import { LoadError, LoadingSkeleton, LOAD_FAILED } from './NoteStatusViews';
+import { SideToolbar, type ToolbarTab } from './SideToolbar';
+import { useZoom } from './useZoom';
+import { WarningBar } from './WarningBar';
+
+type LoadState = { phase: 'loading' } | { phase: 'ready' } | { phase: 'failed'; message: string };
+
+export function NoteEditor({ fileId }: { fileId: string }) {
+  const library = useLibrary();
+  const { resetBlocks } = useBlockOps();
+  const { setDocumentSettings, documentSettings } = useNoteAppearance();
+  const [load, setLoad] = useState<LoadState>({ phase: 'loading' });
+  const [attempt, setAttempt] = useState(0);
+  const [filePath, setFilePath] = useState<string | null>(null);
+  const [fileName, setFileName] = useState(UNSAVED_NAME);
+  const [contentsCollapsed, setContentsCollapsed] = useState(false);
+  const [toolbarCollapsed, setToolbarCollapsed] = useState(false);
+  const [tab, setTab] = useState<ToolbarTab>('blocks');
+  const zoom = useZoom();
+  useDocumentStylesheet();
+
+  const openFile = library.openFile;
+  useEffect(() => {
+    let open = true;
+    setLoad({ phase: 'loading' });
+    openFile(fileId)
+      .then((answer) => {
+        if (!open) return;
+        if (!answer?.success) {
+          setLoad({ phase: 'failed', message: answer?.error || LOAD_FAILED });
+          return;
+        }
+        resetBlocks((Array.isArray(answer.blocks) ? answer.blocks : []) as BlockList);
+        setFilePath(answer.path);
+        setFileName(answer.name || 'Untitled');
+        if (answer.settings) setDocumentSettings(answer.settings);
+        setLoad({ phase: 'ready' });
+      })
+      .catch((error: unknown) => {
+        if (open) setLoad({ phase: 'failed', message: error instanceof Error ? error.message : LOAD_FAILED });
+      });
+    return () => {
+      open = false;
+    };
+  }, [fileId, attempt, openFile, resetBlocks, setDocumentSettings]);
+
+  useEffect(() => addGeoGebraScript(geogebraScriptUrl()), []);
+
+  const { blocks } = useBlocks();
+  const { saveStatus, statusMessage } = useSaveCycle({ path: filePath, fileId, fileName, blocks, settings: documentSettings });
+
+  const renameFile = library.renameFile;
+  const rename = useCallback(
+    async (name: string) => {
+      if (!fileId) return;
+      // The answer is not examined: the title keeps the new name until the note is opened again.
+      await renameFile(fileId, name).catch(() => undefined);
+      setFileName(name);
+    },
+    [fileId, renameFile],
+  );
+
+  usePageKeys(zoom);
+
+  // Contents come from heading blocks only; a keystroke in a plain paragraph keeps the same items.
+  const items = useStableItems(blocks);
+  const headingIdsKey = useMemo(() => headingBlockIds(blocks).join(','), [blocks]);
+  const selection = useSelection();
+  const clearSelection = useCallback(() => selection.clear(), [selection]);
+
+  return (
+    <div className="editor-page">
+      <EditorHeader fileName={fileName} filePath={filePath} saveStatus={saveStatus} statusMessage={statusMessage} onRename={rename} />
+      <div className="app-body">
+        <ContentsPanel items={items} headingIdsKey={headingIdsKey} collapsed={contentsCollapsed} onToggle={() => setContentsCollapsed((c) => !c)} />
+        {load.phase === 'loading' && <LoadingSkeleton />}
+        {load.phase === 'failed' && <LoadError message={load.message} onRetry={() => setAttempt((n) => n + 1)} />}
+        {load.phase === 'ready' && <Canvas blocks={blocks} zoom={zoom} onBackgroundPress={clearSelection} />}
+        <SideToolbar tab={tab} onTab={setTab} collapsed={toolbarCollapsed} onToggle={() => setToolbarCollapsed((c) => !c)} />
+        <WarningBar />
+      </div>
+    </div>
+  );
+}
+
+function useStableItems(blocks: BlockList): readonly ContentsItem[] {
+  const last = useRef<readonly ContentsItem[]>([]);
+  return useMemo(() => {
+    const next = contentsItems(blocks);
+    if (!sameItems(last.current, next)) last.current = next;
+    return last.current;
+  }, [blocks]);
+}
+
+/** The page's keyboard map; keys of a text being edited stay with it. */
+function usePageKeys(zoom: { zoomIn: () => void; zoomOut: () => void; reset: () => void }) {
+  const ops = useBlockOps();
+  const selection = useSelection();
+  const { activeEditor } = useEditorContext();
+  const latest = useRef({ ops, selection, zoom, editing: activeEditor !== null });
+  latest.current = { ops, selection, zoom, editing: activeEditor !== null };
+
+  useEffect(() => {
+    const run = (command: PageCommand) => {
+      const { ops, selection, zoom } = latest.current;
+      switch (command) {
+        case 'undo':
+          return ops.undo();
+        case 'redo':
+          return ops.redo();
+        case 'selectAll':
+          return selection.setSelectedBlockIds(ops.getBlocks().map((b) => b.id));
+        case 'deleteSelected': {
+          const ids = selection.getSelectedIds();
+          if (ids.length > 0 && ops.deleteBlocks(ids)) selection.clear();
+          return;
+        }
+        case 'zoomIn':
+          return zoom.zoomIn();
+        case 'zoomOut':
+          return zoom.zoomOut();
+        case 'zoomReset':
+          return zoom.reset();
+      }
+    };
+    const onKeyDown = (event: KeyboardEvent) => {
+      const command = pageCommandFor(event);
+      if (!command) return;
+      // A field in edit mode may hold the focus elsewhere (its toolbar); its keys are still its own.
+      if (latest.current.editing && !command.startsWith('zoom')) return;
+      event.preventDefault();
+      run(command);
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, []);
+}
