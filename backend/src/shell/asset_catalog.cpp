@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "build_config.h"
+#include "shell/geogebra_script.h"
 
 namespace mathloom {
 
@@ -71,7 +72,8 @@ std::string_view mimeTypeFor(std::string_view path) {
 std::string contentSecurityPolicy() {
   using namespace build_config;
   const std::string self = "'self'";
-  const std::string geogebra(kGeoGebraOrigins);
+  // The applet's own origins, and the origin its deployment script comes from.
+  const std::string geogebra = std::string(kGeoGebraOrigins) + " " + originOf(geogebraScriptUrl());
   const std::string services = originOf(kApiBaseUrl) + " " + originOf(kAuthUrl) + " " + originOf(kWebsiteUrl);
   return "default-src " + self +
          "; script-src " + self + " " + geogebra +

@@ -4,6 +4,7 @@
 
 #include "shell/asset_catalog.h"
 #include "shell/bridge_message.h"
+#include "shell/geogebra_script.h"
 
 namespace mathloom {
 
@@ -35,7 +36,7 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   if (asset->path == "index.html" && webkit_uri_scheme_request_get_web_view(request) == grant->view) {
-    const std::string page = withBridgeToken(asset->bytes, grant->token);
+    const std::string page = withGeoGebraScript(withBridgeToken(asset->bytes, grant->token), geogebraScriptUrl());
     GBytes* bytes = g_bytes_new(page.data(), page.size());
     respond(request, g_memory_input_stream_new_from_bytes(bytes), static_cast<gint64>(page.size()), 200,
             mimeTypeFor(asset->path));

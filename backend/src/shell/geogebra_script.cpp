@@ -1,0 +1,45 @@
+#include "shell/geogebra_script.h"
+
+#include <cstdlib>
+
+#include "build_config.h"
+
+namespace mathloom {
+
+namespace {
+
+// The address goes into an attribute value: anything that could end it is escaped.
+std::string attributeText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string geogebraScriptUrl() {
+#if MATHLOOM_SERVICES_FROM_ENV
+  if (const char* given = std::getenv("MATHLOOM_GEOGEBRA_SCRIPT_URL"); given != nullptr) return given;
+#endif
+  return std::string(build_config::kGeoGebraScriptUrl);
+}
+
+std::string withGeoGebraScript(std::string_view indexHtml, std::string_view scriptUrl) {
+  const std::string meta =
+      "<meta name=\"" + std::string(kGeoGebraScriptMeta) + "\" content=\"" + attributeText(scriptUrl) + "\">";
+  std::string page(indexHtml);
+  const auto head = page.find("<head>");
+  if (head == std::string::npos) return meta + page;
+  page.insert(head + 6, meta);
+  return page;
+}
+
+}  // namespace mathloom
