@@ -16,6 +16,7 @@
 #include "shell/automation.h"
 #include "shell/bridge.h"
 #include "shell/bridge_message.h"
+#include "shell/clipboard_permission.h"
 #include "shell/gtk_shell_context.h"
 #include "shell/shell_log.h"
 #include "shell/web_view_policy.h"
@@ -88,6 +89,7 @@ int runDesktopShell(App& app, const ShellOptions& options) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, developmentBuild());
   applyWebViewPolicy(view, devOrigin);
+  allowClipboardForAppPage(view, devOrigin);
   if (options.automation) allowAutomation(context, view);
 
   GtkWidget* window = createWindow();
