@@ -38,11 +38,14 @@ export function NoteEditor({ fileId }: { fileId: string }) {
   const zoom = useZoom();
   useDocumentStylesheet();
 
-  const openFile = library.openFile;
+  // The library's functions change identity whenever its lists reload (opening reloads them).
+  const libraryNow = useRef(library);
+  libraryNow.current = library;
   useEffect(() => {
     let open = true;
     setLoad({ phase: 'loading' });
-    openFile(fileId)
+    libraryNow.current
+      .openFile(fileId)
       .then((answer) => {
         if (!open) return;
         if (!answer?.success) {
@@ -61,22 +64,21 @@ export function NoteEditor({ fileId }: { fileId: string }) {
     return () => {
       open = false;
     };
-  }, [fileId, attempt, openFile, resetBlocks, setDocumentSettings]);
+  }, [fileId, attempt, resetBlocks, setDocumentSettings]);
 
   useEffect(() => addGeoGebraScript(geogebraScriptUrl()), []);
 
   const { blocks } = useBlocks();
   const { saveStatus, statusMessage } = useSaveCycle({ path: filePath, fileId, fileName, blocks, settings: documentSettings });
 
-  const renameFile = library.renameFile;
   const rename = useCallback(
     async (name: string) => {
       if (!fileId) return;
       // The answer is not examined: the title keeps the new name until the note is opened again.
-      await renameFile(fileId, name).catch(() => undefined);
+      await libraryNow.current.renameFile(fileId, name).catch(() => undefined);
       setFileName(name);
     },
-    [fileId, renameFile],
+    [fileId],
   );
 
   usePageKeys(zoom);

@@ -145,8 +145,25 @@ describe('edit mode', () => {
         if ($isElementNode(p)) p.append($createTextNode(' world'));
       }, { discrete: true });
     });
-    expect(probe.onChange).toHaveBeenLastCalledWith('<p><span style="white-space: pre-wrap; ">hello world</span></p>');
+    // Written back once the change's frame is painted.
+    await vi.waitFor(() => expect(probe.onChange).toHaveBeenLastCalledWith('<p><span style="white-space: pre-wrap; ">hello world</span></p>'));
+    expect(probe.onChange).toHaveBeenCalledTimes(1);
     expect(probe.context.textHistory?.canUndo).toBe(true);
+  });
+
+  it('writes a pending change at once when edit mode ends before the next frame', async () => {
+    const probe = mount('<p>hello</p>');
+    enterEditMode();
+    const editor = probe.context.activeEditor as LexicalEditor;
+    await act(async () => {
+      editor.update(() => {
+        const p = $getRoot().getFirstChild();
+        if ($isElementNode(p)) p.append($createTextNode('!'));
+      }, { discrete: true });
+      document.body.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+    });
+    expect(probe.onChange).toHaveBeenCalledTimes(1);
+    expect(probe.onChange).toHaveBeenLastCalledWith('<p><span style="white-space: pre-wrap; ">hello!</span></p>');
   });
 
   it('creates the editor afresh when the value changes from outside', async () => {
