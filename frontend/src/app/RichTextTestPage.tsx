@@ -5,7 +5,7 @@
 import { useEffect } from 'react';
 import { useSearchParams } from 'react-router';
 import { fieldWithFormulas } from '../editor/bench/fixtures';
-import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../editor/math/typesetMath';
+import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../math/typesetMath';
 import { RichTextPlayground } from '../editor/richtext/RichTextPlayground';
 
 const typesetBench = {

@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
-import { folder, note, type FakeLibrary } from './library/fakeLibrary';
-import { DashboardUnderTest, installDashboardBackend } from './dashboardUnderTest';
+import { folder, note, type FakeLibrary } from '../library/fakeLibrary';
+import { DashboardUnderTest, installDashboardBackend } from '../testing/dashboardUnderTest';
 import { SORT_STORAGE_KEY } from './sortPreference';
 import { RESTORE_SCROLL_KEY } from './restoreScroll';
 import { byText, cleanup, click, keyDown, render, settle, typeInto } from '../testing/render';

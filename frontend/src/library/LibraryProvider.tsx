@@ -16,7 +16,7 @@ import {
   RelocateFolder,
   RenameFile,
   RenameFolder,
-} from '../../bridge/operations';
+} from '../bridge/operations';
 import type {
   FileIdResult,
   LibraryFile,
@@ -24,7 +24,7 @@ import type {
   OpenFromLibraryResult,
   Result,
   UpdatedAtResult,
-} from '../../bridge/types';
+} from '../bridge/types';
 
 type FolderId = string | null;
 
