@@ -3,7 +3,8 @@ import { useRoutes, type RouteObject } from 'react-router';
 import { DashboardPage } from '../dashboard/DashboardPage';
 import { NotFoundPage } from './NotFoundPage';
 
-const RichTextTestPage = lazy(() => import('./RichTextTestPage'));
+// Test builds only; in a release build the constant is false and the pages are not in the bundle.
+const TestPages = __MATHLOOM_TEST_PAGES__ ? lazy(() => import('../testPages/TestPages')) : null;
 
 /** The note route; the editor page takes it once it exists. */
 export const NOTE_ROUTE = '/note/:fileId';
@@ -17,11 +18,11 @@ function NotePending() {
 // view; pages that exist for the end-to-end tests are reachable only then.
 const underAutomation = () => navigator.webdriver === true;
 
-function RichTextTestRoute() {
-  if (!underAutomation()) return <NotFoundPage />;
+function TestPagesRoute() {
+  if (!TestPages || !underAutomation()) return <NotFoundPage />;
   return (
     <Suspense fallback={null}>
-      <RichTextTestPage />
+      <TestPages notFound={<NotFoundPage />} />
     </Suspense>
   );
 }
@@ -31,7 +32,7 @@ export const appRoutes: readonly RouteObject[] = [
   { path: '/', element: <DashboardPage /> },
   { path: '/folder/:folderId', element: <DashboardPage /> },
   { path: NOTE_ROUTE, element: <NotePending /> },
-  { path: '/test/richtext', element: <RichTextTestRoute /> },
+  ...(TestPages ? [{ path: '/test/*', element: <TestPagesRoute /> }] : []),
   { path: '*', element: <NotFoundPage /> },
 ];
 

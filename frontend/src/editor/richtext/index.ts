@@ -1,7 +1,6 @@
 // What the editor page, the side text toolbar and the blocks use of rich text.
 
 export { RichTextField, type RichTextFieldProps, KEEPS_EDITING_SELECTOR, KEEPS_FOCUS_SELECTOR, RENDER_FAILURE_KIND } from './RichTextField';
-export { RichTextPlayground } from './RichTextPlayground';
 export * from './commands';
 export { FontFamilySelect, FontSizeSelect } from './FontControls';
 export { LinkEditor } from './LinkEditor';

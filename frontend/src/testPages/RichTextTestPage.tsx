@@ -6,7 +6,7 @@ import { useEffect } from 'react';
 import { useSearchParams } from 'react-router';
 import { fieldWithFormulas } from '../editor/bench/fixtures';
 import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../math/typesetMath';
-import { RichTextPlayground } from '../editor/richtext/RichTextPlayground';
+import { RichTextPlayground } from './RichTextPlayground';
 
 const typesetBench = {
   typesetField,
