@@ -6,5 +6,6 @@ export { FontFamilySelect, FontSizeSelect } from './FontControls';
 export { LinkEditor } from './LinkEditor';
 export { FONT_FAMILIES, FONT_SIZES, type FontOption } from './fonts';
 export { GRADIENTS, gradientKeyOf, textColourOf, caretColourOf, type TextColour } from './gradients';
+export { FIELD_KEYMAP, type FieldShortcutContext } from './fieldKeymap';
 export { linkAddress } from './linkAddress';
 export { sanitizeFieldHtml, isBlankFieldHtml } from './viewHtml';
