@@ -2,7 +2,7 @@
 
 import { useCallback } from 'react';
 import { RichTextField } from '../richtext';
-import { useBlockOps } from '../model/BlockOpsContext';
+import { useBlockOps } from '../context/BlockOpsContext';
 import type { Block } from '../model/types';
 import { useEditingReport } from './editingReport';
 

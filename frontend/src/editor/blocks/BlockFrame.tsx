@@ -3,7 +3,7 @@
 // over it, and selecting by click.
 
 import { createContext, useCallback, useContext, useMemo, useState, type MouseEvent, type ReactNode } from 'react';
-import { useBlockOps } from '../model/BlockOpsContext';
+import { useBlockOps } from '../context/BlockOpsContext';
 import type { Block } from '../model/types';
 import { useIsSelected, useSelection } from '../selection/SelectionContext';
 import { EditingReportContext, useEditingReport } from './editingReport';

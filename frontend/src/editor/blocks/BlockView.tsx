@@ -3,7 +3,8 @@
 // a keystroke re-renders only the blocks on the path to the changed one.
 
 import { memo, type ComponentType } from 'react';
-import type { Block, BlockList } from '../model/types';
+import type { BlockList } from '../model/types';
+import type { BlockKindProps } from './blockKind';
 import { BlockFrame } from './BlockFrame';
 import { CollapsibleBlock } from './CollapsibleBlock';
 import { DividerBlock } from './DividerBlock';
@@ -14,11 +15,6 @@ import { MultipleChoiceBlock } from './MultipleChoiceBlock';
 import { ParagraphBlock } from './ParagraphBlock';
 import { TitledBlock } from './TitledBlock';
 import { UnknownBlock } from './UnknownBlock';
-
-export interface BlockKindProps {
-  block: Block;
-  parentId: number | null;
-}
 
 const KINDS: Record<string, ComponentType<BlockKindProps>> = {
   paragraph: ParagraphBlock,
@@ -33,17 +29,17 @@ const KINDS: Record<string, ComponentType<BlockKindProps>> = {
   'multiple-choice': MultipleChoiceBlock,
 };
 
-export const BlockView = memo(function BlockView({ block, parentId }: BlockKindProps) {
+export const BlockView = memo(function BlockView({ block, parentId }: Omit<BlockKindProps, 'childBlocks'>) {
   const Kind = KINDS[block.type] ?? UnknownBlock;
   return (
     <BlockFrame block={block}>
-      <Kind block={block} parentId={parentId} />
+      <Kind block={block} parentId={parentId} childBlocks={<BlockChildren blocks={block.children} parentId={block.id} />} />
     </BlockFrame>
   );
 });
 
 /** The child blocks of a container, each shown by the same rules with the container as parent. */
-export function BlockChildren({ blocks, parentId }: { blocks: BlockList | null | undefined; parentId: number }) {
+function BlockChildren({ blocks, parentId }: { blocks: BlockList | null | undefined; parentId: number }) {
   if (!Array.isArray(blocks)) return null;
   return (
     <>

@@ -2,9 +2,9 @@
 
 import { useState, type MouseEvent } from 'react';
 import { BlockField } from './BlockField';
-import { BlockChildren, type BlockKindProps } from './BlockView';
+import type { BlockKindProps } from './blockKind';
 
-export function CollapsibleBlock({ block, parentId }: BlockKindProps) {
+export function CollapsibleBlock({ block, parentId, childBlocks }: BlockKindProps) {
   const [open, setOpen] = useState(true);
   const toggle = (event: MouseEvent) => {
     // A click inside the title while it is being edited belongs to the text.
@@ -18,7 +18,7 @@ export function CollapsibleBlock({ block, parentId }: BlockKindProps) {
       </div>
       <div className="collapsible-content">
         <div className="collapsible-inner">
-          <BlockChildren blocks={block.children} parentId={block.id} />
+          {childBlocks}
         </div>
       </div>
     </div>

@@ -1,4 +1,4 @@
-import type { BlockKindProps } from './BlockView';
+import type { BlockKindProps } from './blockKind';
 import { dividerStyleOf } from './dividerRules';
 
 export function DividerBlock({ block }: BlockKindProps) {

@@ -2,9 +2,9 @@
 // `imageScale`, a caption, and controls to scale, upload and paste an image.
 
 import { useCallback, useContext, useLayoutEffect, useRef, useState, type ChangeEvent } from 'react';
-import { useBlockOps } from '../model/BlockOpsContext';
+import { useBlockOps } from '../context/BlockOpsContext';
 import { BlockField } from './BlockField';
-import type { BlockKindProps } from './BlockView';
+import type { BlockKindProps } from './blockKind';
 import { HoverContext } from './BlockFrame';
 import { useClipboardImage } from './clipboardImage';
 import {

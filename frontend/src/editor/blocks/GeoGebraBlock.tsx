@@ -2,8 +2,8 @@
 // the deployment script the editor page loads; without it the container stays empty.
 
 import { useEffect, useRef } from 'react';
-import { useBlockOps } from '../model/BlockOpsContext';
-import type { BlockKindProps } from './BlockView';
+import { useBlockOps } from '../context/BlockOpsContext';
+import type { BlockKindProps } from './blockKind';
 import { useGeoGebraReady } from './geogebraScript';
 import { APPLET_POLL_MS, appletParameters, appletSize, type AppletSize } from './geogebraRules';
 

@@ -3,11 +3,11 @@
 
 import { useCallback, useMemo } from 'react';
 import { RichTextField } from '../richtext';
-import { useBlockOps } from '../model/BlockOpsContext';
+import { useBlockOps } from '../context/BlockOpsContext';
 import { findBlock } from '../model/tree';
 import type { Choice } from '../model/types';
 import { BlockField } from './BlockField';
-import type { BlockKindProps } from './BlockView';
+import type { BlockKindProps } from './blockKind';
 import { MIN_CHOICES, choiceKeys, choiceLetter, markCorrect, withChoice, withChoiceField, withoutChoice } from './choiceRules';
 import { useEditingReport } from './editingReport';
 

@@ -1,4 +1,4 @@
-import type { BlockKindProps } from './BlockView';
+import type { BlockKindProps } from './blockKind';
 import { BlockField } from './BlockField';
 
 export function ParagraphBlock({ block, parentId }: BlockKindProps) {

@@ -1,6 +1,6 @@
 // A block of a kind this version does not know shows its content as one plain text.
 
-import type { BlockKindProps } from './BlockView';
+import type { BlockKindProps } from './blockKind';
 
 export function UnknownBlock({ block }: BlockKindProps) {
   const content = block.content;

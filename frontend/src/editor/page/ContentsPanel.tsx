@@ -2,9 +2,9 @@
 // typeset, a click scrolling to the heading, and the heading in view marked.
 
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { CONTENTS_DELIMITERS, typesetMath } from '../math';
-import { FIELD_KATEX_OPTIONS } from '../math/typesetMath';
-import { scrollBlockIntoView } from '../model/scrollBlockIntoView';
+import { CONTENTS_DELIMITERS, typesetMath } from '../../math';
+import { FIELD_KATEX_OPTIONS } from '../../math/typesetMath';
+import { scrollBlockIntoView } from '../context/scrollBlockIntoView';
 import { keepFocus } from './keepFocus';
 import { nestContents, type ContentsItem, type ContentsNode } from './contents';
 

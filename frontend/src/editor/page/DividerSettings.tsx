@@ -2,7 +2,7 @@
 // page break how it is exported.
 
 import type { Block } from '../model/types';
-import { useBlockOps } from '../model/BlockOpsContext';
+import { useBlockOps } from '../context/BlockOpsContext';
 import {
   DIVIDER_STYLES,
   DIVIDER_STYLE_LABELS,

@@ -4,10 +4,10 @@
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { AppLogo } from '../../app/AppLogo';
+import { AppLogo } from '../../ui/AppLogo';
 import { SettingsIcon } from '../../dashboard/icons';
 import { useEditorContext } from '../context/EditorContext';
-import { useBlockOps, useBlocks } from '../model/BlockOpsContext';
+import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import type { SaveStatus } from '../save/useSaveCycle';
 import { ChevronLeftIcon, ProfileIcon, RedoIcon, UndoIcon } from './icons';
 import { keepFocus } from './keepFocus';

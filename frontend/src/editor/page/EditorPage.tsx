@@ -6,7 +6,7 @@ import { useParams } from 'react-router';
 import { DocumentSettingsProvider } from '../../appearance/DocumentSettingsProvider';
 import { EditorContextProvider } from '../context/EditorContext';
 import { WarningProvider } from '../context/WarningChannel';
-import { BlockOpsProvider } from '../model/BlockOpsContext';
+import { BlockOpsProvider } from '../context/BlockOpsContext';
 import { SelectionProvider } from '../selection/SelectionContext';
 import { NoteEditor } from './NoteEditor';
 import './editorPage.css';

@@ -4,11 +4,11 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useNoteAppearance } from '../../appearance/DocumentSettingsProvider';
 import { useDocumentStylesheet } from '../../appearance/documentStylesheet';
-import { useLibrary } from '../../dashboard/library/LibraryProvider';
+import { useLibrary } from '../../library/LibraryProvider';
 import { addGeoGebraScript } from '../blocks/geogebraScript';
 import { geogebraScriptUrl } from '../blocks/geogebraRules';
 import { useEditorContext } from '../context/EditorContext';
-import { useBlockOps, useBlocks } from '../model/BlockOpsContext';
+import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import type { BlockList } from '../model/types';
 import { useSaveCycle } from '../save/useSaveCycle';
 import { useSelection } from '../selection/SelectionContext';

@@ -1,7 +1,7 @@
 // The "Blocks" tab: a click adds the block after the selection, or at the end.
 
 import { Fragment } from 'react';
-import { useBlockOps } from '../model/BlockOpsContext';
+import { useBlockOps } from '../context/BlockOpsContext';
 import { pasteTarget } from '../selection/SelectionStore';
 import { useSelection } from '../selection/SelectionContext';
 import { keepFocus } from './keepFocus';

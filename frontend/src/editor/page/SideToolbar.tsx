@@ -2,7 +2,7 @@
 // being edited its panel belongs to the text tools.
 
 import { useEditorContext } from '../context/EditorContext';
-import { useBlocks } from '../model/BlockOpsContext';
+import { useBlocks } from '../context/BlockOpsContext';
 import { findBlock } from '../model/tree';
 import { useSelectedIds } from '../selection/SelectionContext';
 import { DividerSettings } from './DividerSettings';
