@@ -1,8 +1,8 @@
 // A field in view mode: its stored HTML, sanitized, with the mathematics typeset.
 
-import { useLayoutEffect, useRef, type MouseEvent } from 'react';
+import { useLayoutEffect, useMemo, useRef, type MouseEvent } from 'react';
 import { typesetField } from '../../math/typesetMath';
-import { isBlankFieldHtml, sanitizeFieldHtml } from './viewHtml';
+import { isBlankShownHtml, sanitizeFieldHtml } from './viewHtml';
 
 export const EMPTY_HINT = 'Edit your text...';
 
@@ -14,14 +14,16 @@ export interface FieldViewProps {
 
 export function FieldView({ value, className, onEnterEdit }: FieldViewProps) {
   const surface = useRef<HTMLDivElement>(null);
-  const blank = isBlankFieldHtml(value);
+  // Sanitised once per value: both the blank test and the display use it.
+  const shown = useMemo(() => (value.trim() === '' ? '' : sanitizeFieldHtml(value)), [value]);
+  const blank = isBlankShownHtml(shown);
 
   useLayoutEffect(() => {
     const element = surface.current;
     if (!element || blank) return;
-    element.innerHTML = sanitizeFieldHtml(value);
+    element.innerHTML = shown;
     typesetField(element);
-  }, [value, blank]);
+  }, [shown, blank]);
 
   const enter = (event: MouseEvent) => {
     event.preventDefault();

@@ -14,8 +14,12 @@ export function sanitizeFieldHtml(html: string): string {
  * counts as content.
  */
 export function isBlankFieldHtml(html: string): boolean {
-  if (html.trim() === '') return true;
-  const shown = sanitizeFieldHtml(html);
+  return html.trim() === '' || isBlankShownHtml(sanitizeFieldHtml(html));
+}
+
+/** The same test on HTML already sanitised. */
+export function isBlankShownHtml(shown: string): boolean {
+  if (shown.trim() === '') return true;
   // A parsed document is inert: nothing in it loads or runs.
   const body = new DOMParser().parseFromString(shown, 'text/html').body;
   return (body.textContent ?? '').trim() === '' && body.querySelector('img, svg, video') === null;
