@@ -4,9 +4,9 @@
 
 namespace mathloom {
 
-bool TaskRunner::run(Task task) {
+std::expected<void, std::string> TaskRunner::run(Task task) {
   std::lock_guard lock(mu_);
-  if (closed_) return false;
+  if (closed_) return std::unexpected(std::string(kClosing));
   // Threads that have ended are joined here, so the list stays as long as
   // the number of tasks still running.
   std::erase_if(workers_, [](const Worker& w) { return w.done; });
@@ -20,12 +20,12 @@ bool TaskRunner::run(Task task) {
       task = nullptr;  // what the task holds is released before it counts as ended
       finished(&worker);
     });
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& e) {
     workers_.pop_back();
-    return false;
+    return std::unexpected(std::string("cannot start the task: ") + e.what());
   }
   ++running_;
-  return true;
+  return {};
 }
 
 void TaskRunner::finished(Worker* worker) {

@@ -7,11 +7,14 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <expected>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace mathloom {
@@ -21,15 +24,18 @@ class TaskRunner {
   // A task may watch its stop token to end early once the runner stops.
   using Task = std::function<void(std::stop_token)>;
 
+  // The reason run() gives once the runner is closing.
+  static constexpr std::string_view kClosing = "the application is closing";
+
   TaskRunner() = default;
   ~TaskRunner() { stop(); }
   TaskRunner(const TaskRunner&) = delete;
   TaskRunner& operator=(const TaskRunner&) = delete;
 
-  // Starts `task` on a thread of its own. Answers false, and runs nothing,
-  // once the runner is closing or the system has no thread to give.
-  // A failure escaping the task is swallowed: it must not end the process.
-  bool run(Task task);
+  // Starts `task` on a thread of its own. Once the runner is closing, or
+  // when the system has no thread to give, nothing runs and the answer says
+  // why. A failure escaping the task is swallowed: it must not end the process.
+  std::expected<void, std::string> run(Task task);
 
   // No task starts from now on; running ones are asked to stop.
   void close();

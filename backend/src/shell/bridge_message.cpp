@@ -55,10 +55,10 @@ nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall&
 void startBridgeCall(const ShellBackend& backend, BridgeCall call, std::function<void(std::string)> reply) {
   // `reply` is shared between the task and the refusal below: when the task
   // cannot start it has not run, so it is called exactly once either way.
-  const bool started = backend.services.tasks.run([&backend, call = std::move(call), reply](std::stop_token) {
+  const auto started = backend.services.tasks.run([&backend, call = std::move(call), reply](std::stop_token) {
     reply(bridgeAnswerText(dispatchBridgeCall(backend, call)));
   });
-  if (!started) reply(bridgeAnswerText(errorResult(std::string(kClosingMessage))));
+  if (!started) reply(bridgeAnswerText(errorResult(started.error())));
 }
 
 std::string bridgeAnswerText(const nlohmann::json& answer) {

@@ -37,11 +37,9 @@ std::expected<BridgeCall, std::string> parseBridgeMessage(std::string_view text,
 nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall& call);
 
 // Runs the call on a task of its own and hands the answer text to `reply`
-// on that task's thread. Once the application is closing (the task runner
-// takes no more work) the call is answered at once with a failure instead.
+// on that task's thread. When the task cannot start (the application is
+// closing, or no thread is left) the call is answered at once with the reason.
 void startBridgeCall(const ShellBackend& backend, BridgeCall call, std::function<void(std::string)> reply);
-
-inline constexpr std::string_view kClosingMessage = "the application is closing";
 
 // The answer as the page receives it; never throws, even on invalid UTF-8.
 std::string bridgeAnswerText(const nlohmann::json& answer);

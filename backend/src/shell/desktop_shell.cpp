@@ -111,8 +111,9 @@ int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
 
   // Lives for the rest of the process: the backend keeps its address.
   auto* shellContext = new GtkShellContext(GTK_WINDOW(window), view);
-  if (!backend.services.tasks.run([&backend, shellContext](std::stop_token) { backend.startUp(shellContext); }))
-    return startupFailure("cannot start the backend");
+  if (auto started = backend.services.tasks.run([&backend, shellContext](std::stop_token) { backend.startUp(shellContext); });
+      !started)
+    return startupFailure(started.error());
 
   gtk_main();
   shellContext->close();

@@ -51,7 +51,9 @@ TEST(TaskRunnerTest, StopAsksRunningTasksToEndJoinsThemAndRefusesNewOnes) {
   EXPECT_TRUE(sawStop.load());
   EXPECT_TRUE(ended.load());
   bool ranLate = false;
-  EXPECT_FALSE(runner->run([&](std::stop_token) { ranLate = true; }));
+  const auto late = runner->run([&](std::stop_token) { ranLate = true; });
+  ASSERT_FALSE(late);
+  EXPECT_EQ(late.error(), TaskRunner::kClosing);
   runner.reset();
   EXPECT_FALSE(ranLate);
 }
