@@ -82,30 +82,34 @@ nlohmann::json Reporter::sendDiagnostics() {
   return answer;
 }
 
-Reporter::FlushOutcome Reporter::flush() {
+Reporter::FlushOutcome Reporter::flush(std::stop_token stop) {
   std::lock_guard serial(flushMu_);
-  return flushSerialized();
+  return flushSerialized(std::move(stop));
 }
 
 void Reporter::flushInBackground() {
   if (flushWaiting_.exchange(true)) return;  // one already waits; it will see this report
-  auto task = [this] {
+  auto task = [this](std::stop_token stop) {
     std::lock_guard serial(flushMu_);
     flushWaiting_ = false;
-    flushSerialized();
+    flushSerialized(std::move(stop));
   };
   if (options_.runInBackground) options_.runInBackground(std::move(task));
-  else task();
+  else task({});
 }
 
-Reporter::FlushOutcome Reporter::flushSerialized() {
+Reporter::FlushOutcome Reporter::flushSerialized(std::stop_token stop) {
   FlushOutcome outcome;
   if (!options_.preferences.reportingEnabled()) return outcome;
+  // Either the caller's stop or stopSending() ends the sends.
+  std::stop_source cancel;
+  std::stop_callback byCaller(stop, [&] { cancel.request_stop(); });
+  std::stop_callback byOwner(stop_.get_token(), [&] { cancel.request_stop(); });
   const ReportOrigin origin = originNow();
   std::vector<ReportEntry> delivered;
   for (const auto& entry : queue_.snapshot()) {
-    if (outcome.sent == kMaxSentPerFlush || stop_.stop_requested()) break;
-    if (sendReportEntry(entry, origin, options_.endpoint, stop_.get_token())) {
+    if (outcome.sent == kMaxSentPerFlush || cancel.stop_requested()) break;
+    if (sendReportEntry(entry, origin, options_.endpoint, cancel.get_token())) {
       delivered.push_back(entry);
       ++outcome.sent;
     } else {
@@ -126,7 +130,7 @@ void runFlushSchedule(Reporter& reporter, std::stop_token stop, FlushSchedule sc
     wake.wait_for(lock, stop, wait, [] { return false; });
     if (stop.stop_requested()) break;
     lock.unlock();
-    reporter.flush();
+    reporter.flush(stop);
     lock.lock();
     wait = schedule.every;
   }

@@ -37,8 +37,10 @@ struct ReporterOptions {
   ReportOrigin origin;              // installId is read from the preferences per use
   ReportEndpoint endpoint;
   ReportPreferences preferences;
-  // Runs a flush off the caller's thread (the root's task runner).
-  std::function<void(std::function<void()>)> runInBackground;
+  // Runs a task off the caller's thread (the root's task runner); the
+  // task's stop token ends its network calls when the process quits.
+  // Without one, tasks run on the caller's thread.
+  std::function<void(std::function<void(std::stop_token)>)> runInBackground;
   std::function<std::string()> now;  // local RFC 3339 time; the system clock when empty
 };
 
@@ -66,7 +68,7 @@ class Reporter {
   // those after the fifth success stay queued in order. Nothing happens
   // while reporting is disabled. Flushes never overlap: a second caller
   // waits for the first.
-  FlushOutcome flush();
+  FlushOutcome flush(std::stop_token stop = {});
   // Starts a flush in the background; at most one waits behind a running one.
   void flushInBackground();
   // Ends sends in progress and refuses new ones (the process is quitting).
@@ -75,7 +77,7 @@ class Reporter {
   ReportQueue& queue() { return queue_; }
 
  private:
-  FlushOutcome flushSerialized();
+  FlushOutcome flushSerialized(std::stop_token stop);
   ReportOrigin originNow() const;
   std::string now() const;
 
@@ -87,7 +89,7 @@ class Reporter {
 };
 
 // The flusher's timetable: the first flush `first` after start, then one
-// every `every`, until `stop` is requested.
+// every `every`, until `stop` is requested (which also ends a send in progress).
 struct FlushSchedule {
   std::chrono::milliseconds first{std::chrono::seconds(30)};
   std::chrono::milliseconds every{std::chrono::minutes(10)};

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 class ReporterTest : public testing::TempHomeTest {
  protected:
   std::unique_ptr<Reporter> makeReporter(std::string baseUrl, std::chrono::milliseconds timeout = 5s,
-                                         std::function<void(std::function<void()>)> runInBackground = {}) {
+                                         std::function<void(std::function<void(std::stop_token)>)> runInBackground = {}) {
     ReporterOptions o;
     o.runInBackground = std::move(runInBackground);
     o.queueFile = data() / "pending-reports.json";
@@ -127,8 +127,9 @@ TEST_F(ReporterTest, AHangingEndpointCostsOneTimeLimitPerEntryAndLosesNothing) {
 TEST(ReportEndpoint, DefaultsToEightSeconds) { EXPECT_EQ(ReportEndpoint{}.timeout, 8s); }
 
 TEST_F(ReporterTest, ReportErrorQueuesWithDefaultsAndStartsOneFlushThatSendsTheToken) {
-  std::vector<std::function<void()>> started;
-  auto reporter = makeReporter(server.baseUrl(), 5s, [&](std::function<void()> task) { started.push_back(std::move(task)); });
+  std::vector<std::function<void(std::stop_token)>> started;
+  auto reporter = makeReporter(server.baseUrl(), 5s,
+                               [&](std::function<void(std::stop_token)> task) { started.push_back(std::move(task)); });
   EXPECT_EQ(reporter->reportError({{"kind", ""}, {"feature", 7}, {"message", "  "}, {"token", "tok-1"}, {"at", "x"}}),
             (nlohmann::json{{"success", true}}));
   ASSERT_EQ(started.size(), 1u);
@@ -142,7 +143,7 @@ TEST_F(ReporterTest, ReportErrorQueuesWithDefaultsAndStartsOneFlushThatSendsTheT
 
   reporter->reportError({{"message", "second"}});
   EXPECT_EQ(started.size(), 1u);  // a flush already waits and will take this one too
-  started[0]();
+  started[0]({});
   ASSERT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(server.requests()[0].headers.at("authorization"), "Bearer tok-1");
   EXPECT_FALSE(server.requests()[1].headers.contains("authorization"));
@@ -175,8 +176,17 @@ TEST_F(ReporterTest, TheScheduleFlushesFirstAfterItsDelayThenAtItsInterval) {
   reporter->queueReport("error", "backend", "second");
   ASSERT_TRUE(testing::waitUntil([&] { return server.requests().size() == 2; }));
   EXPECT_EQ(sentMessages(server), (std::vector<std::string>{"first", "second"}));
+
+  // Quitting while a send hangs ends the send too, well before its time limit.
+  server.hang();
+  reporter->queueReport("error", "backend", "third");
+  ASSERT_TRUE(testing::waitUntil([&] { return server.requests().size() == 3; }));
+  const auto stopping = std::chrono::steady_clock::now();
   flusher.request_stop();
-  flusher.join();  // returns promptly: a stop ends the wait
+  flusher.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s);
+  EXPECT_EQ(messages(reporter->queue().snapshot()), (std::vector<std::string>{"third"}));
+  server.answer(204);
 }
 
 TEST_F(ReporterTest, DiagnosticsAnswerForAcceptedDisabledAndOffline) {
