@@ -44,6 +44,8 @@ export interface DocumentSettingsState {
   updateAppPreferences(skin: string, font: string): Promise<DefaultsResult>;
   appVersion: string;
   platform: string;
+  /** The library's documents folder as shown to the user; "" until known. */
+  storageFolder: string;
   errorReporting: boolean;
   updateErrorReporting(enabled: boolean): Promise<void>;
 }
@@ -63,6 +65,7 @@ export function DocumentSettingsProvider({ children }: { children: ReactNode }) 
   const [appDefaultFont, setAppDefaultFont] = useState('serif');
   const [appVersion, setAppVersion] = useState('dev');
   const [platform, setPlatform] = useState('');
+  const [storageFolder, setStorageFolder] = useState('');
   const [errorReporting, setErrorReporting] = useState(true);
 
   useEffect(() => {
@@ -79,6 +82,7 @@ export function DocumentSettingsProvider({ children }: { children: ReactNode }) 
         if (!alive || !answer?.success) return;
         if (answer.version) setAppVersion(answer.version);
         if (typeof answer.platform === 'string') setPlatform(answer.platform);
+        if (typeof answer.storageFolder === 'string') setStorageFolder(answer.storageFolder);
       })
       .catch(() => {});
     GetPreferences()
@@ -176,11 +180,12 @@ export function DocumentSettingsProvider({ children }: { children: ReactNode }) 
       updateAppPreferences,
       appVersion,
       platform,
+      storageFolder,
       errorReporting,
       updateErrorReporting,
     }),
     // The functions never change identity; only the values renew the record.
-    [defaultFont, skin, customColors, colorHistory, appDefaultSkin, appDefaultFont, appVersion, platform, errorReporting],
+    [defaultFont, skin, customColors, colorHistory, appDefaultSkin, appDefaultFont, appVersion, platform, storageFolder, errorReporting],
   );
 
   return <DocumentSettingsContext.Provider value={value}>{children}</DocumentSettingsContext.Provider>;
