@@ -42,7 +42,8 @@ std::expected<void, std::string> sendReportEntry(const ReportEntry& entry, const
   if (!entry.token.empty()) request.headers.emplace_back("Authorization", "Bearer " + entry.token);
   request.timeout = endpoint.timeout;
   request.cancel = std::move(cancel);
-  request.maxBodyBytes = 64 * 1024;  // the answer is read to its end, but nobody needs a large one
+  // The answer is read to its end but nobody needs its text.
+  request.onBody = [](std::string_view) { return true; };
   auto response = net::httpRequest(request);
   if (!response) return std::unexpected(response.error().message);
   if (response->status != 200 && response->status != 204)
