@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { TOAST_DURATION_MS, ToastProvider, useToast, type ToastService } from './ToastProvider';
-import { cleanup, click, render } from '../../testing/render';
+import { cleanup, click, render } from '../testing/render';
 
 let service: ToastService;
 function Capture() {

@@ -5,8 +5,8 @@
 import { useEffect } from 'react';
 import { useSearchParams } from 'react-router';
 import { fieldWithFormulas } from '../editor/bench/fixtures';
-import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../editor/math/typesetMath';
-import { RichTextPlayground } from '../editor/richtext/RichTextPlayground';
+import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../math/typesetMath';
+import { RichTextPlayground } from './RichTextPlayground';
 
 const typesetBench = {
   typesetField,

@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { LibraryProvider, useLibrary, type LibraryState } from './LibraryProvider';
 import { folder, installFakeLibrary, note } from './fakeLibrary';
-import { installFakeBridge } from '../../bridge/testing';
-import { cleanup, render, settle } from '../../testing/render';
+import { installFakeBridge } from '../bridge/testing';
+import { cleanup, render, settle } from '../testing/render';
 import { act } from 'react';
 
 let library: LibraryState;

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { DIALOG_CLOSE_MS, DialogProvider, useDialog, type DialogService } from './DialogProvider';
-import { byText, cleanup, click, keyDown, render, typeInto } from '../../testing/render';
+import { byText, cleanup, click, keyDown, render, typeInto } from '../testing/render';
 
 let service: DialogService;
 function Capture() {

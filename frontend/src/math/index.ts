@@ -2,4 +2,3 @@
 
 export { typesetMath, typesetField, FIELD_KATEX_OPTIONS, MATH_ERROR_COLOR, type TypesetOptions } from './typesetMath';
 export { FIELD_DELIMITERS, CONTENTS_DELIMITERS, LIBRARY_PREVIEW_DELIMITERS, type Delimiter } from './delimiters';
-export { LatexPreviewPlugin } from './LatexPreviewPlugin';

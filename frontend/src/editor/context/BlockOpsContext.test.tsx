@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { useWarning, WarningProvider } from '../context/WarningChannel';
+import { useWarning, WarningProvider } from './WarningChannel';
 import { actSync, renderHook } from '../testing/renderHook';
 import { BlockOpsProvider, useBlockOps, useBlocks } from './BlockOpsContext';
-import { box, para, shape } from './fixtures.test-util';
-import { BLOCK_WARNINGS } from './operations';
+import { box, para, shape } from '../model/fixtures.test-util';
+import { BLOCK_WARNINGS } from '../model/operations';
 
 function renderOps() {
   const rendered = renderHook(

@@ -3,11 +3,11 @@
 // store and answers the result; a refused operation shows its warning.
 
 import { createContext, useContext, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
-import { useWarning } from '../context/WarningChannel';
-import { BlockStore, type BlockStoreSnapshot, type BlocksUpdate, type SetBlocksOptions } from './history';
-import * as ops from './operations';
+import { useWarning } from './WarningChannel';
+import { BlockStore, type BlockStoreSnapshot, type BlocksUpdate, type SetBlocksOptions } from '../model/history';
+import * as ops from '../model/operations';
 import { scrollBlockIntoView } from './scrollBlockIntoView';
-import type { AppliedResult, BlockId, BlockList, BlockUpdates, InsertPosition, OperationResult } from './types';
+import type { AppliedResult, BlockId, BlockList, BlockUpdates, InsertPosition, OperationResult } from '../model/types';
 
 export interface BlockOps {
   /** The latest list, read at call time (not a render value). */

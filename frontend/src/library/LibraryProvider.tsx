@@ -16,7 +16,7 @@ import {
   RelocateFolder,
   RenameFile,
   RenameFolder,
-} from '../../bridge/operations';
+} from '../bridge/operations';
 import type {
   FileIdResult,
   LibraryFile,
@@ -24,7 +24,7 @@ import type {
   OpenFromLibraryResult,
   Result,
   UpdatedAtResult,
-} from '../../bridge/types';
+} from '../bridge/types';
 
 type FolderId = string | null;
 
@@ -51,17 +51,6 @@ export interface LibraryState {
 
 const LibraryContext = createContext<LibraryState | null>(null);
 
-/** A call the bridge could not deliver answers like any other failure, so callers see one shape. */
-async function answerOf<T extends Result>(call: () => Promise<T>): Promise<T> {
-  try {
-    const answer = await call();
-    if (answer && typeof answer === 'object') return answer;
-    return { success: false, error: 'Invalid answer' } as T;
-  } catch (error) {
-    return { success: false, error: error instanceof Error ? error.message : String(error) } as T;
-  }
-}
-
 export function LibraryProvider({ children }: { children: ReactNode }) {
   const [folders, setFolders] = useState<LibraryFolder[]>([]);
   const [files, setFiles] = useState<LibraryFile[]>([]);
@@ -71,15 +60,9 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
 
   const load = useCallback(async (which: 'both' | 'files') => {
     const ticket = ++latestLoad.current;
-    let answer;
-    try {
-      answer = await GetLibrary();
-    } catch (error) {
-      console.error('Failed to load library:', error);
-      return;
-    }
-    if (!answer?.success) {
-      console.error('Failed to load library:', answer?.error);
+    const answer = await GetLibrary();
+    if (!answer.success) {
+      console.error('Failed to load library:', answer.error);
       return;
     }
     if (ticket !== latestLoad.current) return;
@@ -94,7 +77,7 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
   const value = useMemo<LibraryState>(() => {
     /** Runs an operation and reloads the given lists when it succeeded. */
     async function change<T extends Result>(call: () => Promise<T>, reload: 'both' | 'files' = 'both'): Promise<T> {
-      const answer = await answerOf(call);
+      const answer = await call();
       if (answer.success) await load(reload);
       return answer;
     }

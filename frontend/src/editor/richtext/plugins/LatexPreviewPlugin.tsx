@@ -6,8 +6,8 @@ import katex from 'katex';
 import { $getSelection, $isRangeSelection, $isTextNode, COMMAND_PRIORITY_CRITICAL, KEY_ESCAPE_COMMAND, type LexicalEditor } from 'lexical';
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { findFormulaAtCaret, type FormulaAtCaret } from './formulaAtCaret';
-import { MATH_ERROR_COLOR } from './typesetMath';
+import { findFormulaAtCaret, type FormulaAtCaret } from '../../../math/formulaAtCaret';
+import { MATH_ERROR_COLOR } from '../../../math/typesetMath';
 
 interface CaretFormula extends FormulaAtCaret {
   nodeKey: string;

@@ -2,9 +2,9 @@
 // a heading chooser, the stored HTML, the active formats and the warning.
 
 import { useState } from 'react';
-import { EditorContextProvider, useEditorContext } from '../context/EditorContext';
-import { useWarning, WarningProvider } from '../context/WarningChannel';
-import { RichTextField } from './RichTextField';
+import { EditorContextProvider, useEditorContext } from '../editor/context/EditorContext';
+import { useWarning, WarningProvider } from '../editor/context/WarningChannel';
+import { RichTextField } from '../editor/richtext/RichTextField';
 
 const HEADINGS = ['paragraph', 'h1', 'h2', 'h3'];
 

@@ -2,8 +2,8 @@
 // answers the library operations the way the backend does, closely enough for
 // the interface's flows (names are not made unique, times are fixed texts).
 
-import { installFakeBridge, type FakeBridge } from '../../bridge/testing';
-import type { LibraryFile, LibraryFolder } from '../../bridge/types';
+import { installFakeBridge, type FakeBridge } from '../bridge/testing';
+import type { LibraryFile, LibraryFolder } from '../bridge/types';
 
 export interface FakeLibrary {
   bridge: FakeBridge;
