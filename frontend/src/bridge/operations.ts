@@ -72,10 +72,6 @@ export const SetErrorReporting = (enabled: boolean) =>
   callBackend<Result & { errorReportingEnabled: boolean }>('SetErrorReporting', [enabled]);
 export const SendDiagnostics = () => callBackend<DiagnosticsResult>('SendDiagnostics');
 
-// A shell call rather than an operation: opens an http, https or mailto
-// address in the system browser; usable at any time, also after an await.
-export const BrowserOpenURL = (url: string) => callBackend<Result>('BrowserOpenURL', [url]);
-
 export const GetPendingOAuthURL = () => callBackend<string>('GetPendingOAuthURL');
 export const RestoreFromCloud = (
   name: string,

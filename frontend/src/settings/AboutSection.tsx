@@ -1,4 +1,4 @@
-import { BrowserOpenURL } from '../bridge/operations';
+import { BrowserOpenURL } from '../bridge/browser';
 import { useDocumentSettings } from '../appearance/DocumentSettingsProvider';
 import { DiagnosticsRow, type DiagnosticsState } from './DiagnosticsRow';
 import { ABOUT_LINKS } from './links';
