@@ -66,7 +66,10 @@ ThrowTraceScope::~ThrowTraceScope() {
   if (--tRecorded.depth == 0) tRecorded.capturing = false;
 }
 
-std::string ThrowTraceScope::lastThrowTrace() const {
+std::string ThrowTraceScope::lastThrowTrace() const { return lastThrowTraceOnThisThread(); }
+
+std::string lastThrowTraceOnThisThread() {
+  if (tRecorded.depth == 0) return {};
   return formatFrames(tRecorded.frames.data(), tRecorded.count, 1);
 }
 

@@ -29,4 +29,8 @@ class ThrowTraceScope {
   std::string lastThrowTrace() const;
 };
 
+// The same for whatever scope is open on this thread: lets a panic reporter
+// called from a guard's catch read the trace without being handed the scope.
+std::string lastThrowTraceOnThisThread();
+
 }  // namespace mathloom::platform

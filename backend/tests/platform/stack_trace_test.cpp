@@ -21,6 +21,7 @@ TEST(StackTrace, RecordsTheThrowSiteInsideAScope) {
   const std::string trace = scope.lastThrowTrace();
   EXPECT_TRUE(trace.starts_with("#0 ")) << trace;
   EXPECT_NE(trace.find("mathloomTestThrowDeepInside"), std::string::npos) << trace;
+  EXPECT_EQ(lastThrowTraceOnThisThread(), trace);  // what a panic reporter reads
 }
 
 TEST(StackTrace, RecordsNothingOutsideAScope) {
@@ -28,6 +29,7 @@ TEST(StackTrace, RecordsNothingOutsideAScope) {
     mathloomTestThrowDeepInside();
   } catch (const std::exception&) {
   }
+  EXPECT_EQ(lastThrowTraceOnThisThread(), "");
   ThrowTraceScope scope;
   EXPECT_EQ(scope.lastThrowTrace(), "");
   EXPECT_NE(currentStackTrace().find("#0 "), std::string::npos);
