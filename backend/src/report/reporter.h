@@ -19,9 +19,9 @@
 
 namespace mathloom {
 
-// The two fixed words of report kinds and features.
-inline constexpr std::string_view kBackendFeature = "backend";  // backend's own reports; "backend.panic"
-inline constexpr std::string_view kRenderFailureKind = "render";  // screens and editors that failed to render
+// The feature of the backend's own reports; "backend.panic" is the kind of
+// its panic reports. (The interface's render-failure kind is "render".)
+inline constexpr std::string_view kBackendFeature = "backend";
 
 // What the reporter needs from the preferences, which it does not own.
 struct ReportPreferences {
