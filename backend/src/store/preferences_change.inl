@@ -1,14 +1,13 @@
 #pragma once
 #include <mutex>
 
-#include "app/app.h"
-#include "log/file_logger.h"
+#include "kernel/file_logger.h"
 
 namespace mathloom {
 
 template <class Change>
-Preferences changePreferences(App& app, Change change) {
-  std::lock_guard lock(app.prefMu);
+Preferences changePreferences(PreferenceStore& store, Change change) {
+  std::lock_guard lock(store.prefMu);
   auto loaded = loadPreferencesForChange();
   if (!loaded) {
     fileLogger().Warning("preferences left unchanged: " + loaded.error());

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "../support/fixture_http_server.h"
+#include "fixture_http_server.h"
 
 namespace mathloom::net {
 namespace {

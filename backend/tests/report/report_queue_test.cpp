@@ -6,7 +6,7 @@
 #include "report/report_body.h"
 #include "report/report_entry.h"
 #include "report/report_queue.h"
-#include "../test_support.h"
+#include "test_support.h"
 
 namespace mathloom {
 namespace {

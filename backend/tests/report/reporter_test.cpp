@@ -7,9 +7,9 @@
 
 #include <thread>
 
-#include "../support/fixture_http_server.h"
-#include "../support/wait_until.h"
-#include "../test_support.h"
+#include "fixture_http_server.h"
+#include "wait_until.h"
+#include "test_support.h"
 #include "report/report_sender.h"
 
 namespace mathloom {
