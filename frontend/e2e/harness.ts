@@ -110,6 +110,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     // Software rendering: Xvfb has no GPU, and a CI sandbox may have no /dev/dri.
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     LIBGL_ALWAYS_SOFTWARE: '1',
+    // Error reports go to a closed local port unless a test starts an endpoint.
+    MATHLOOM_API_BASE: 'http://127.0.0.1:9',
     ...options.env,
   };
 

@@ -3,25 +3,32 @@
 #include "account/account.h"
 #include "app/pending_operations.h"
 #include "report/report.h"
+#include "report/reporter.h"
 #include "update/update.h"
 
 namespace mathloom {
 
-App::App() : table_(reportPanic) {
+App::App() {
   registerUpdateOperations(table_, services_);
   registerStoreOperations(table_, store_);
   registerAccountOperations(table_, services_);
+  registerReportOperations(table_, *reporter_);
   registerPendingOperations(table_);
+  fileLogger().setReportHook(
+      [reporter = reporter_.get()](LogLevel level, const std::string& message) { reportLogEntry(*reporter, level, message); });
 }
 
-App::~App() { tasks_.stop(); }
+App::~App() {
+  tasks_.stop();
+  fileLogger().setReportHook(nullptr);
+}
 
 void App::Startup(ShellContext* context) {
   shell_.set(context);
   startAccount(services_);
   startStore(store_);
   finishPendingUpdate(services_, justUpdated_);
-  startReportFlusher(services_);
+  startReportFlusher(services_, *reporter_);
   startUpdateChecker(services_);
 }
 

@@ -4,11 +4,14 @@
 // operations, and runs their start-up work in order. Nothing outside app/
 // knows this class.
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "kernel/operation_table.h"
 #include "kernel/services.h"
+#include "report/report.h"
+#include "report/reporter.h"
 #include "store/store.h"
 
 namespace mathloom {
@@ -46,7 +49,8 @@ class App {
   TaskRunner tasks_;
   Services services_{shell_, events_, tasks_, clock_};
   Store store_{services_};
-  OperationTable table_;
+  std::unique_ptr<Reporter> reporter_ = makeReporter(services_, store_.preferences);
+  OperationTable table_{panicReporterFor(*reporter_)};
   bool justUpdated_ = false;
 };
 

@@ -10,11 +10,9 @@
 namespace mathloom {
 namespace {
 
-constexpr std::array<std::string_view, 17> kPending = {
+constexpr std::array<std::string_view, 14> kPending = {
     // export
     "PromptSaveFileDialog", "SaveTextFile", "ExportHTMLToTemp", "OpenExportedPath", "ExportPDFNative",
-    // error reports
-    "ReportError", "SetErrorReporting", "SendDiagnostics",
     // updates
     "CheckForUpdate", "GetUpdateState", "SkipUpdateVersion", "CanSelfUpdate", "DownloadUpdate",
     "CancelUpdateDownload", "SetUpdateGuard", "ConfirmUpdateReady", "ApplyUpdateAndRestart",

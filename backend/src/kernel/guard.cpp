@@ -2,11 +2,15 @@
 
 #include "kernel/operation_args.h"
 #include "kernel/result.h"
+#include "platform/stack_trace.h"
 
 namespace mathloom {
 
 nlohmann::json runGuarded(const std::string& operation, const std::function<nlohmann::json()>& body,
                           const PanicReporter& report) {
+  // Notes the stack of every throw while the body runs, so that the panic
+  // reporter can tell where the failure began, not only where it was caught.
+  platform::ThrowTraceScope throwTrace;
   try {
     return body();
   } catch (const ArgumentError&) {

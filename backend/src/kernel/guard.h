@@ -11,7 +11,9 @@ using PanicReporter = std::function<void(const std::string& operation, const std
 
 // Runs `body`; any failure escaping it is handed to `report` as a panic of
 // `operation` and answered with {"success": false, "error": "internal error"};
-// an ArgumentError (a malformed call) passes through to the table. Locks
+// an ArgumentError (a malformed call) passes through to the table. While
+// `report` runs, platform::lastThrowTraceOnThisThread() gives the stack trace
+// of the throw. Locks
 // held by the body are released by unwinding, so the next call works normally.
 nlohmann::json runGuarded(const std::string& operation, const std::function<nlohmann::json()>& body,
                           const PanicReporter& report);

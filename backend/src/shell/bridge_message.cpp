@@ -3,6 +3,7 @@
 #include "kernel/result.h"
 #include "core/json_reader.h"
 #include "core/uuid.h"
+#include "shell/browser_open.h"
 #include "shell/test_hooks.h"
 
 namespace mathloom {
@@ -46,6 +47,7 @@ std::expected<BridgeCall, std::string> parseBridgeMessage(std::string_view text,
 nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall& call) {
   try {
     if (auto hooked = runTestHook(backend.services, call.name, call.args)) return *std::move(hooked);
+    if (call.name == kBrowserOpenCall) return openInBrowser(backend.services, call.args);
   } catch (...) {
     return errorResult("internal error");
   }

@@ -16,6 +16,7 @@ namespace {
 std::mutex gDialogMu;
 std::deque<std::string> gDialogAnswers;
 nlohmann::json gDialogRequests = nlohmann::json::array();
+nlohmann::json gOpenedUrls = nlohmann::json::array();
 
 std::string textArg(const nlohmann::json& args, std::size_t i) {
   return i < args.size() && args[i].is_string() ? args[i].get<std::string>() : "";
@@ -37,6 +38,12 @@ std::optional<std::string> scriptedDialogAnswer(bool save, const FileDialogOptio
   return answer;
 }
 
+bool recordOpenedUrl(const std::string& url) {
+  std::lock_guard lock(gDialogMu);
+  gOpenedUrls.push_back(url);
+  return true;
+}
+
 std::optional<nlohmann::json> runTestHook(const Services& services, std::string_view name, const nlohmann::json& args) {
   // Lets end-to-end tests make the backend emit an event of their choice.
   if (name == "TestEmitEvent") {
@@ -48,6 +55,10 @@ std::optional<nlohmann::json> runTestHook(const Services& services, std::string_
     std::lock_guard lock(gDialogMu);
     gDialogAnswers.push_back(textArg(args, 0));
     return okResult();
+  }
+  if (name == "TestOpenedUrls") {
+    std::lock_guard lock(gDialogMu);
+    return okResult({{"urls", gOpenedUrls}});
   }
   if (name == "TestDialogRequests") {
     std::lock_guard lock(gDialogMu);

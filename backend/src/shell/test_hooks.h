@@ -25,4 +25,8 @@ void afterBridgeAnswer();
 // without showing. With nothing queued the real dialog shows.
 std::optional<std::string> scriptedDialogAnswer(bool save, const FileDialogOptions& options);
 
+// Test builds note every address the page asks the browser to open (read
+// back with "TestOpenedUrls") and launch nothing: true when noted.
+bool recordOpenedUrl(const std::string& url);
+
 }  // namespace mathloom

@@ -8,4 +8,6 @@ void afterBridgeAnswer() {}
 
 std::optional<std::string> scriptedDialogAnswer(bool, const FileDialogOptions&) { return std::nullopt; }
 
+bool recordOpenedUrl(const std::string&) { return false; }
+
 }  // namespace mathloom

@@ -18,7 +18,7 @@ namespace {
 // one takes it out of app/pending_operations.cpp and out of this list.
 const std::set<std::string> kNotImplemented = {
     "PromptSaveFileDialog", "SaveTextFile",   "ExportHTMLToTemp",     "OpenExportedPath",   "ExportPDFNative",
-    "ReportError",          "SetErrorReporting", "SendDiagnostics",   "CheckForUpdate",     "GetUpdateState",
+    "CheckForUpdate",       "GetUpdateState",
     "SkipUpdateVersion",    "CanSelfUpdate",  "DownloadUpdate",       "CancelUpdateDownload", "SetUpdateGuard",
     "ConfirmUpdateReady",   "ApplyUpdateAndRestart",
 };

@@ -2,6 +2,7 @@ import { lazy, Suspense } from 'react';
 import { useRoutes, type RouteObject } from 'react-router';
 import { DashboardPage } from '../dashboard/DashboardPage';
 import { EditorPage } from '../editor/page/EditorPage';
+import { RouteErrorBoundary } from '../reporter';
 import { NotFoundPage } from './NotFoundPage';
 
 // Test builds only; in a release build the constant is false and the pages are not in the bundle.
@@ -23,13 +24,35 @@ function TestPagesRoute() {
   );
 }
 
+// Each screen sits in a boundary named after its feature: a screen that
+// fails to draw is reported and replaced by the "Something went wrong" panel.
+const dashboard = (
+  <RouteErrorBoundary feature="dashboard">
+    <DashboardPage />
+  </RouteErrorBoundary>
+);
+
 /** Every route of the application, in one table that the application and the test rigs share. */
 export const appRoutes: readonly RouteObject[] = [
-  { path: '/', element: <DashboardPage /> },
-  { path: '/folder/:folderId', element: <DashboardPage /> },
-  { path: NOTE_ROUTE, element: <EditorPage /> },
+  { path: '/', element: dashboard },
+  { path: '/folder/:folderId', element: dashboard },
+  {
+    path: NOTE_ROUTE,
+    element: (
+      <RouteErrorBoundary feature="editor">
+        <EditorPage />
+      </RouteErrorBoundary>
+    ),
+  },
   ...(TestPages ? [{ path: '/test/*', element: <TestPagesRoute /> }] : []),
-  { path: '*', element: <NotFoundPage /> },
+  {
+    path: '*',
+    element: (
+      <RouteErrorBoundary feature="ui">
+        <NotFoundPage />
+      </RouteErrorBoundary>
+    ),
+  },
 ];
 
 /** Shows the page of the current location; a test rig may hand in the table with a page replaced. */

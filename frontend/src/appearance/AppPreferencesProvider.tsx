@@ -26,6 +26,8 @@ export interface AppPreferences {
   updateAppPreferences(skin: string, font: string): Promise<DefaultsResult>;
   appVersion: string;
   platform: string;
+  /** The library's documents folder as shown to the user; "" until known. */
+  storageFolder: string;
   errorReporting: boolean;
   updateErrorReporting(enabled: boolean): Promise<void>;
 }
@@ -42,6 +44,7 @@ export function AppPreferencesProvider({ children }: { children: ReactNode }) {
   const [appDefaultFont, setAppDefaultFont] = useState('serif');
   const [appVersion, setAppVersion] = useState('dev');
   const [platform, setPlatform] = useState('');
+  const [storageFolder, setStorageFolder] = useState('');
   const [errorReporting, setErrorReporting] = useState(true);
 
   useEffect(() => {
@@ -51,6 +54,7 @@ export function AppPreferencesProvider({ children }: { children: ReactNode }) {
         if (!alive || !answer?.success) return;
         if (answer.version) setAppVersion(answer.version);
         if (typeof answer.platform === 'string') setPlatform(answer.platform);
+        if (typeof answer.storageFolder === 'string') setStorageFolder(answer.storageFolder);
       })
       .catch(() => {});
     (async () => {
@@ -129,11 +133,12 @@ export function AppPreferencesProvider({ children }: { children: ReactNode }) {
       updateAppPreferences,
       appVersion,
       platform,
+      storageFolder,
       errorReporting,
       updateErrorReporting,
     }),
     // The functions never change identity; only the values renew the record.
-    [colorHistory, appDefaultSkin, appDefaultFont, appVersion, platform, errorReporting],
+    [colorHistory, appDefaultSkin, appDefaultFont, appVersion, platform, storageFolder, errorReporting],
   );
 
   return <AppPreferencesContext.Provider value={value}>{children}</AppPreferencesContext.Provider>;

@@ -45,6 +45,8 @@ export interface AppVersionResult extends Result {
   version: string;
   platform: string;
   arch: string;
+  /** Where the library keeps its documents, "~" for the home folder, ending in "/". */
+  storageFolder?: string;
 }
 
 export interface FileIdResult extends Result {

@@ -13,7 +13,8 @@ import { CardGrid } from './CardGrid';
 import type { DropControl } from './dropTarget';
 import { FolderTree } from './FolderTree';
 import { gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
-import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon, SettingsIcon } from './icons';
+import { SettingsButton } from '../settings/SettingsButton';
+import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon } from './icons';
 import { restoreScroll } from './restoreScroll';
 import { SCROLL_AREA_CLASS } from './scrollRoot';
 import { readSortKey, writeSortKey } from './sortPreference';
@@ -72,9 +73,7 @@ function Dashboard() {
       <header className="dashboard-header">
         <AppLogo />
         <div className="dashboard-header-actions">
-          <button type="button" className="icon-button" title="Settings" aria-label="Settings">
-            <SettingsIcon />
-          </button>
+          <SettingsButton />
         </div>
       </header>
       <div className="dashboard-body">

@@ -40,8 +40,8 @@ describe('warning channel', () => {
   });
 
   it.each<[string, WarningType | undefined, WarningOptions | undefined, 'error' | 'warn' | 'log', unknown[] | null]>([
-    ['an error is logged and reported as a ui warning', undefined, undefined, 'error', ['boom', 'warning', 'ui']],
-    ['an error takes kind and feature from the options', 'error', { kind: 'save', feature: 'editor' }, 'error', ['boom', 'save', 'editor']],
+    ['an error is logged and reported as a ui warning', undefined, undefined, 'error', ['boom', { kind: 'warning', feature: 'ui' }]],
+    ['an error takes kind and feature from the options', 'error', { kind: 'save', feature: 'editor' }, 'error', ['boom', { kind: 'save', feature: 'editor' }]],
     ['an error with report false is only logged', 'error', { report: false }, 'error', null],
     ['a warn is logged as a warning and not reported', 'warn', undefined, 'warn', null],
     ['an info is logged plainly and not reported', 'info', undefined, 'log', null],

@@ -17,15 +17,23 @@ export interface WarningOptions {
   report?: boolean;
   kind?: string;
   feature?: string;
+  /** Context for the report ("render" for a part that failed to draw). */
+  phase?: string;
 }
 
 export const WARNING_DURATION_MS = 5000;
 
-/** Where "error" warnings go to be reported; the error reporter installs itself here. */
-export type WarningReporter = (message: string, kind: string, feature: string) => void;
+/**
+ * Where "error" warnings go to be reported; the error reporter installs
+ * itself here, and also the writer that puts the line on the console
+ * without the console hook reporting it a second time.
+ */
+export type WarningReporter = (message: string, options: { kind: string; feature: string; phase?: string }) => void;
 let warningReporter: WarningReporter | null = null;
-export function setWarningReporter(reporter: WarningReporter | null): void {
+let writeUnreported: (message: string) => void = (message) => console.error(message);
+export function setWarningReporter(reporter: WarningReporter | null, consoleWriter?: (message: string) => void): void {
   warningReporter = reporter;
+  if (consoleWriter) writeUnreported = consoleWriter;
 }
 
 export interface WarningChannel {
@@ -53,8 +61,11 @@ export function WarningProvider({ children }: { children: ReactNode }) {
   const showWarning = useCallback(
     (message: string, type: WarningType = 'error', options: WarningOptions = {}) => {
       if (type === 'error') {
-        console.error(message);
-        if (options.report !== false) warningReporter?.(message, options.kind ?? 'warning', options.feature ?? 'ui');
+        writeUnreported(message);
+        if (options.report !== false) {
+          const { kind = 'warning', feature = 'ui', phase } = options;
+          warningReporter?.(message, phase ? { kind, feature, phase } : { kind, feature });
+        }
       } else if (type === 'warn') {
         console.warn(message);
       } else {

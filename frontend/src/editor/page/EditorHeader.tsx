@@ -1,11 +1,11 @@
 // The header: back to the dashboard, previous page, undo and redo, the save
 // dot, the note's title with renaming, and places for the export menu and the
-// profile and settings buttons.
+// profile button, and the settings button with its window.
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { AppLogo } from '../../ui/AppLogo';
-import { SettingsIcon } from '../../dashboard/icons';
+import { SettingsButton } from '../../settings/SettingsButton';
 import { useEditorContext } from '../context/EditorContext';
 import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import type { SaveStatus } from '../save/useSaveCycle';
@@ -44,9 +44,7 @@ export function EditorHeader({ fileName, filePath, saveStatus, statusMessage, on
       <button type="button" tabIndex={-1} className="header-button" title="Profile" aria-label="Profile" onMouseDown={keepFocus}>
         <ProfileIcon />
       </button>
-      <button type="button" tabIndex={-1} className="header-button" title="Settings" aria-label="Settings" onMouseDown={keepFocus}>
-        <SettingsIcon />
-      </button>
+      <SettingsButton className="header-button" />
     </header>
   );
 }

@@ -1,6 +1,7 @@
 // A rich-text field of a block: stored HTML shown with its mathematics, edited
 // in place after a double-click.
 
+import { RENDER_FAILURE_KIND } from '../../reporter/errorReporter';
 import 'katex/dist/katex.min.css';
 import './richtext.css';
 import { useCallback, useEffect, useRef, useState, type FocusEvent } from 'react';
@@ -29,8 +30,7 @@ export const KEEPS_EDITING_SELECTOR = [
   '.divider-settings',
 ].join(', ');
 
-/** Kind under which failures to draw a screen or an editor are reported. */
-export const RENDER_FAILURE_KIND = 'render';
+export { RENDER_FAILURE_KIND };
 
 export interface RichTextFieldProps {
   value: string;
@@ -114,7 +114,7 @@ export function RichTextField({
   }, [editing, leave]);
 
   const reportFailure = useCallback(
-    (error: Error) => showWarning(`Editor error: ${error.message}`, 'error', { kind: RENDER_FAILURE_KIND, feature: 'editor' }),
+    (error: Error) => showWarning(`Editor error: ${error.message}`, 'error', { kind: RENDER_FAILURE_KIND, feature: 'editor', phase: 'render' }),
     [showWarning],
   );
   const reportFrameworkError = useCallback((error: Error) => showWarning(`Editor error: ${error.message}`, 'error'), [showWarning]);

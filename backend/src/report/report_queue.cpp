@@ -1,0 +1,62 @@
+#include "report/report_queue.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/files.h"
+
+namespace mathloom {
+
+std::vector<ReportEntry> ReportQueue::readLocked() const {
+  auto text = platform::readFile(file_);
+  if (!text) return {};  // missing or unreadable: an empty queue
+  auto queue = decodeReportQueue(*text);
+  for (auto& entry : queue) {
+    if (const auto it = tokens_.find(entry.fingerprint); it != tokens_.end()) entry.token = it->second;
+  }
+  return queue;
+}
+
+void ReportQueue::writeLocked(const std::vector<ReportEntry>& queue) {
+  // Tokens of entries that left the queue are forgotten; new ones remembered.
+  std::unordered_map<std::string, std::string> kept;
+  for (const auto& entry : queue) {
+    if (!entry.token.empty()) kept[entry.fingerprint] = entry.token;
+  }
+  tokens_ = std::move(kept);
+  // Write failures are ignored: the reports are lost, nothing else is.
+  if (platform::makeDirs(file_.parent_path())) (void)platform::writeFileAtomic(file_, encodeReportQueue(queue));
+}
+
+void ReportQueue::add(ReportEntry entry) {
+  std::lock_guard lock(mu_);
+  auto queue = readLocked();
+  mergeIntoQueue(queue, std::move(entry));
+  writeLocked(queue);
+}
+
+std::vector<ReportEntry> ReportQueue::snapshot() const {
+  std::lock_guard lock(mu_);
+  return readLocked();
+}
+
+void ReportQueue::removeDelivered(const std::vector<ReportEntry>& delivered) {
+  if (delivered.empty()) return;
+  std::lock_guard lock(mu_);
+  auto queue = readLocked();
+  std::erase_if(queue, [&](ReportEntry& entry) {
+    const auto sent = std::ranges::find(delivered, entry.fingerprint, &ReportEntry::fingerprint);
+    if (sent == delivered.end()) return false;
+    if (entry.count <= sent->count) return true;
+    entry.count -= sent->count;  // merged while the flush was sending
+    return false;
+  });
+  writeLocked(queue);
+}
+
+void ReportQueue::clear() {
+  std::lock_guard lock(mu_);
+  writeLocked({});
+}
+
+}  // namespace mathloom

@@ -1,0 +1,83 @@
+// Scrubbing, byte cuts and fingerprints of report texts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/byte_cut.h"
+#include "report/fingerprint.h"
+#include "report/scrub.h"
+
+namespace mathloom {
+namespace {
+
+struct ScrubCase {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+
+TEST(ReportScrub, ReplacesEachPattern) {
+  const ScrubCase cases[] = {
+      {"windows path keeps the words", "cannot open C:\\Data\\Algebra.mathloom now", "cannot open <path> now"},
+      {"windows path stops at a quote", "open \"D:\\a b\\c\" failed", "open \"<path> b\\c\" failed"},
+      {"home", "read /home/ann/notes/x.txt: denied", "read <path> denied"},
+      {"Users", "at /Users/ann/Library/x", "at <path>"},
+      {"var", "log /var/log/syslog", "log <path>"},
+      {"tmp", "temp /tmp/mathloom-1/x", "temp <path>"},
+      {"root", "as root /root/.config/Mathloom/library.json", "as root <path>"},
+      {"run/user", "lock /run/user/1000/mathloom-notes-app.lock", "lock <path>"},
+      {"media", "usb /media/ann/USB/x", "usb <path>"},
+      {"mnt", "disk /mnt/data/y", "disk <path>"},
+      {"other roots stay", "lib /usr/lib/x and /runner/x", "lib /usr/lib/x and /runner/x"},
+      {"note name with the words before it", "saved Algebra notes.mathloom ok", "<file> ok"},
+      {"note name takes the space before it", "failed: Week 3.mathloom", "failed:<file>"},
+      {"non-ASCII note name", "Fehler: Übungsblatt Köln.mathloom weg", "Fehler:<file> weg"},
+      {"non-ASCII script", "x: 数学ノート.mathloom", "x:<file>"},
+      {"e-mail", "sent to ann.b+x@uni-x.example.org today", "sent to <email> today"},
+      {"two e-mails", "a@b.cd and c_d@e.fg", "<email> and <email>"},
+      {"not an e-mail", "a@b and @c.d", "a@b and @c.d"},
+      {"url query dropped", "GET https://api.example.com/sync?token=abc&x=1 failed",
+       "GET https://api.example.com/sync failed"},
+      {"url without query stays", "see http://example.com/a.html", "see http://example.com/a.html"},
+      {"path pattern runs before the others", "C:\\Users\\ann@x.com\\a.mathloom", "<path>"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scrubReportText(c.in), c.out) << c.name;
+}
+
+TEST(ReportScrub, LongRunsStayFast) {
+  // A megabyte of name characters without ".mathloom" or "@" must not take
+  // quadratic time (or the stack, as a recursive regex would).
+  const std::string text(1 << 20, 'a');
+  EXPECT_EQ(scrubReportText(text), text);
+}
+
+TEST(ReportByteCut, CutsAtACharacterBoundary) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t limit;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"fits", "abc", 3, "abc"},
+      {"ascii", "abcd", 3, "abc\u2026"},
+      {"2-byte inside", "ab\u00e9", 3, "ab\u2026"},
+      {"3-byte inside, 1 byte in", "ab\u20ac", 3, "ab\u2026"},
+      {"3-byte inside, 2 bytes in", "ab\u20acx", 4, "ab\u2026"},
+      {"4-byte inside, 3 bytes in", "ab\U0001F600x", 5, "ab\u2026"},
+      {"4-byte whole", "ab\U0001F600x", 6, "ab\U0001F600\u2026"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cutAtCharBoundary(c.text, c.limit), c.out) << c.name;
+}
+
+TEST(ReportFingerprint, HashesKindFeatureAndFirstTrimmedLine) {
+  // printf 'error|backend|boom' | sha256sum
+  EXPECT_EQ(fingerprintOf("error|backend|boom"), "a0fd434649a83947");
+  EXPECT_EQ(reportFingerprint("error", "backend", "  boom\nat line 2"), "a0fd434649a83947");
+  EXPECT_NE(reportFingerprint("warning", "backend", "boom"), "a0fd434649a83947");
+}
+
+}  // namespace
+}  // namespace mathloom
