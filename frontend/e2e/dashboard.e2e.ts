@@ -2,11 +2,11 @@
 // search, drag-and-drop moves, import and hostile previews, against the real
 // backend and its library file.
 
-import { spawnSync } from 'node:child_process';
-import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
-import { appBinary, launchApp, type AppDirs, type RunningApp } from './harness';
+import { launchApp, type AppDirs, type RunningApp } from './harness';
+import { editLibrary, headless, type LibraryEntry } from './libraryFixture';
 import { brokenImageReported, pageSettled } from './pageSignals';
 
 let app: RunningApp | undefined;
@@ -15,38 +15,6 @@ afterEach(async () => {
   await app?.close();
   app = undefined;
 });
-
-interface LibraryEntry {
-  id: string;
-  name: string;
-  path: string;
-  folderId: string | null;
-  preview: string;
-}
-
-/** Runs one backend operation headlessly against the folders, before the app starts. */
-function headless<T>(dirs: AppDirs, name: string, args: unknown[] = []): T {
-  const env = {
-    PATH: process.env.PATH,
-    LANG: 'C.UTF-8',
-    HOME: dirs.home,
-    XDG_CONFIG_HOME: dirs.config,
-    XDG_CACHE_HOME: dirs.cache,
-    XDG_DATA_HOME: dirs.data,
-    XDG_RUNTIME_DIR: dirs.runtime,
-  };
-  const run = spawnSync(appBinary, ['call', name, JSON.stringify(args)], { env, encoding: 'utf8', timeout: 20_000 });
-  if (run.status !== 0) throw new Error(`mathloom call ${name} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout) as T;
-}
-
-/** Changes library.json directly, for what no operation can write (previews, missing documents). */
-function editLibrary(dirs: AppDirs, edit: (library: { folders: unknown[]; files: LibraryEntry[] }) => void) {
-  const file = join(dirs.appData, 'library.json');
-  const library = JSON.parse(readFileSync(file, 'utf8'));
-  edit(library);
-  writeFileSync(file, JSON.stringify(library, null, 2));
-}
 
 async function start(prepare?: (dirs: AppDirs) => void): Promise<RunningApp> {
   app = await launchApp({ prepare });

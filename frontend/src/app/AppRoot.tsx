@@ -1,10 +1,13 @@
+import { useEffect } from 'react';
 import { HashRouter } from 'react-router';
 import { AppProviders } from './AppProviders';
 import { AppRoutes } from './routes';
+import { installWindowBehaviour } from './windowBehaviour';
 import './app.css';
 
 /** The application root: the shared providers, then the hash router with the application's routes. */
 export function AppRoot() {
+  useEffect(() => installWindowBehaviour(document), []);
   return (
     <AppProviders>
       <HashRouter>
