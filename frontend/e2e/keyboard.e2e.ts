@@ -33,7 +33,7 @@ const focused = () =>
     if (!el) return 'none';
     if (el.classList.contains('card')) return `card ${el.querySelector('.card-name')?.textContent}`;
     if (el.tagName === 'INPUT') return 'input';
-    if (el.tagName === 'BUTTON') return `button ${el.textContent}`;
+    if (el.tagName === 'BUTTON') return `button ${el.getAttribute('aria-label') ?? el.textContent?.trim()}`;
     return el.tagName.toLowerCase();
   });
 
@@ -75,7 +75,7 @@ describe('dashboard from the keyboard', () => {
     await b().$('[role="menu"]').waitForExist({ reverse: true });
     await focusIs('card Alpha');
 
-    await b().keys(Key.ContextMenu);
+    await b().keys([Key.Shift, Key.F10]);
     await focusIs('button Rename');
     await b().keys(Key.Enter);
     await b().$('[role="dialog"] input').waitForDisplayed();
@@ -144,5 +144,53 @@ describe('dashboard from the keyboard', () => {
 
     await b().keys(Key.Tab);
     await b().$('[role="menu"]').waitForExist({ reverse: true });
+  });
+
+  it('answers Ctrl+N, Ctrl+Shift+N and Ctrl+F, clears the search on Escape, and tabs through toolbar, tree and one stop per card', async () => {
+    await start(['Alpha', 'Beta']);
+    await b().keys([Key.Ctrl, 'n']);
+    await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New File');
+    await b().keys(Key.Escape);
+    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await b().keys([Key.Ctrl, Key.Shift, 'n']);
+    await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New Folder');
+    await b().keys(Key.Escape);
+    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+
+    await b().keys([Key.Ctrl, 'f']);
+    await focusIs('input');
+    await b().keys(['z', 'z']);
+    await b().waitUntil(async () => (await b().$('.card-grid-empty').getText()) === 'No results for "zz"');
+    await b().keys(Key.Escape);
+    await b().waitUntil(async () => (await b().$$('.note-card').length) === 2);
+    expect(await b().$('.search-input').getValue()).toBe('');
+    await focusIs('input');
+
+    await b().execute(() => (document.activeElement as HTMLElement).blur());
+    const stops: string[] = [];
+    for (let i = 0; i < 12 && !stops.includes('card Beta'); i++) {
+      await b().keys(Key.Tab);
+      stops.push(await focused());
+    }
+    expect(stops.slice(0, 5)).toEqual(['button New note', 'button New folder', 'button Import', 'button Settings', 'button My Notes']);
+    // The menu buttons are no stops of their own: from one card straight to the next.
+    expect(stops.slice(-2)).toEqual(['card Alpha', 'card Beta']);
+  });
+
+  it('shows no engine context menu on the dashboard: a right-click is taken by the page', async () => {
+    await start(['Alpha']);
+    await b().execute(() => {
+      const w = window as unknown as { menus: boolean[] };
+      w.menus = [];
+      // Registered last on the window, so it sees the event after every handler of the page.
+      window.addEventListener('contextmenu', (event) => w.menus.push(event.defaultPrevented));
+    });
+    for (const selector of ['.dashboard-header', '.folder-tree-heading', '.note-card .card-name']) {
+      await b().$(selector).click({ button: 'right' });
+    }
+    await b().waitUntil(async () => (await b().execute(() => (window as unknown as { menus: boolean[] }).menus.length)) === 3);
+    expect(await b().execute(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([true, true, true]);
+    // The card's right-click opened the card's own menu instead.
+    await focusIs('button Rename');
   });
 });
