@@ -17,6 +17,10 @@ export const CARDS_PER_PAGE = 120;
 interface CardGridProps {
   cards: Cards;
   allFolders: LibraryFolder[];
+  /** Cards drawn at first (a whole number of pages), to come back to where the user was. */
+  initialLimit?: number;
+  /** Kept up to date with how many cards are drawn. */
+  loadedCards?: { current: number };
   /** What each folder holds directly, by folder id. */
   counts: Map<string, { folders: number; notes: number }>;
   search: string;
@@ -25,10 +29,23 @@ interface CardGridProps {
   drops: DropControl;
 }
 
-export const CardGrid = memo(function CardGrid({ cards, allFolders, counts, search, dragOver, actions, drops }: CardGridProps) {
+export const CardGrid = memo(function CardGrid({
+  cards,
+  allFolders,
+  initialLimit = CARDS_PER_PAGE,
+  loadedCards,
+  counts,
+  search,
+  dragOver,
+  actions,
+  drops,
+}: CardGridProps) {
   const folderNames = useMemo(() => new Map(allFolders.map((f) => [f.id, f.name] as const)), [allFolders]);
   // Without an observer there is no way to learn about scrolling: everything is drawn at once.
-  const [limit, setLimit] = useState(() => (typeof IntersectionObserver === 'undefined' ? Infinity : CARDS_PER_PAGE));
+  const [limit, setLimit] = useState(() =>
+    typeof IntersectionObserver === 'undefined' ? Infinity : Math.max(CARDS_PER_PAGE, Math.ceil(initialLimit / CARDS_PER_PAGE) * CARDS_PER_PAGE),
+  );
+  if (loadedCards) loadedCards.current = limit;
   const folders = cards.folders.slice(0, limit);
   const files = cards.files.slice(0, Math.max(0, limit - folders.length));
   const more = cards.folders.length + cards.files.length > limit;

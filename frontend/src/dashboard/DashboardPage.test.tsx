@@ -110,6 +110,7 @@ describe('dashboard page', () => {
     expect(noteCard('n-top').getAttribute('draggable')).toBe('true');
     // the preview's formula is typeset inline
     const preview = noteCard('n-top').querySelector('.note-card-preview')!;
+    await waitUntil(() => preview.hasChildNodes(), 'the preview was typeset');
     expect(preview.querySelector('.katex')).not.toBeNull();
     expect(preview.querySelector('.katex-display')).toBeNull();
     expect(preview.textContent).toContain('Area');

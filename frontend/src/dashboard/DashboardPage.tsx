@@ -17,6 +17,7 @@ import { FolderTree } from './FolderTree';
 import { folderCounts, gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
 import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon, SettingsIcon } from './icons';
 import { restoreScroll } from './restoreScroll';
+import { rememberReturnPosition, returnPositionFor } from './returnPosition';
 import { SCROLL_AREA_CLASS } from './scrollRoot';
 import { readSortKey, writeSortKey } from './sortPreference';
 import { useDashboardActions } from './useDashboardActions';
@@ -78,12 +79,23 @@ function Dashboard() {
     return () => document.removeEventListener('keydown', onKeyDown);
   }, [actions, focusSearch]);
 
+  // Coming back from a note: the same cards drawn, scrolled back to the same place.
+  const [returnPosition] = useState(() => returnPositionFor(current ?? ''));
+  const loadedCards = useRef(0);
+  const scrollTop = useRef(0);
+  useEffect(
+    () => () => rememberReturnPosition({ folder: current ?? '', scrollTop: scrollTop.current, loadedCards: loadedCards.current }),
+    [current],
+  );
+
   const restored = useRef(false);
   useEffect(() => {
     if (loading || restored.current) return;
     restored.current = true;
-    restoreScroll(mainRef.current);
-  }, [loading]);
+    const main = mainRef.current;
+    if (returnPosition && main) main.scrollTop = returnPosition.scrollTop;
+    restoreScroll(main);
+  }, [loading, returnPosition]);
 
   if (loading) {
     return (
@@ -137,7 +149,7 @@ function Dashboard() {
             drops={drops}
           />
         </aside>
-        <main className={SCROLL_AREA_CLASS} ref={mainRef}>
+        <main className={SCROLL_AREA_CLASS} ref={mainRef} onScroll={(event) => (scrollTop.current = event.currentTarget.scrollTop)}>
           <div className="view-switch" role="group" aria-label="View">
             <button type="button" className={view === 'local' ? 'active' : ''} aria-pressed={view === 'local'} onClick={showLocalView}>
               My Notes
@@ -202,6 +214,8 @@ function Dashboard() {
                 key={current ?? ''}
                 cards={cards}
                 allFolders={folders}
+                initialLimit={returnPosition?.loadedCards}
+                loadedCards={loadedCards}
                 counts={counts}
                 search={gridSearch}
                 dragOver={dragOver?.startsWith('card:') ? dragOver : null}
