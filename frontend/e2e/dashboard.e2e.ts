@@ -262,4 +262,36 @@ describe('library dashboard', () => {
     expect(await cardNames('note')).toEqual(['Lecture notes']);
     expect(await b().$$('.toast').length).toBe(0);
   });
+
+  it('comes back from a note at the same scroll position with the same cards drawn', async () => {
+    await start();
+    const count = 130; // more than one page of cards
+    await app!.callAll(Array.from({ length: count }, (_, i) => ['CreateFile', `Note ${String(i).padStart(3, '0')}`, null]));
+    await b().refresh();
+    await b().$('.note-card').waitForExist();
+    const drawn = () => b().execute(() => document.querySelectorAll('.note-card').length);
+    // Scrolling to the end draws the next page.
+    await b().waitUntil(async () => {
+      await b().execute(() => {
+        const main = document.querySelector('.dashboard-main')!;
+        main.scrollTop = main.scrollHeight;
+      });
+      return (await drawn()) === count;
+    });
+    const before = await b().execute(() => {
+      const main = document.querySelector('.dashboard-main')!;
+      main.scrollTop = main.scrollHeight / 2;
+      return main.scrollTop;
+    });
+    expect(before).toBeGreaterThan(0);
+    await pageSettled(b());
+    await b().execute(() => (document.querySelectorAll('.note-card')[100] as HTMLElement).click());
+    await b().$('.note-pending').waitForExist();
+    await b().back();
+    await b().$('.dashboard .note-card').waitForExist();
+    await b().waitUntil(async () => (await b().execute(() => document.querySelector('.dashboard-main')!.scrollTop)) === before, {
+      timeoutMsg: 'the dashboard did not come back to its scroll position',
+    });
+    expect(await drawn()).toBe(count);
+  });
 });
