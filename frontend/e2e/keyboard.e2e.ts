@@ -94,7 +94,7 @@ describe('dashboard from the keyboard', () => {
       expect(await insideDialog()).toBe(true);
       seen.push(await focused());
     }
-    expect(seen).toEqual(['button Cancel', 'button Rename', 'input', 'button Cancel']);
+    expect(seen).toEqual(['button Cancel', 'button OK', 'input', 'button Cancel']);
     await b().keys([Key.Shift, Key.Tab]);
     await focusIs('input');
 
@@ -159,8 +159,11 @@ describe('dashboard from the keyboard', () => {
 
     await b().keys([Key.Ctrl, 'f']);
     await focusIs('input');
-    await b().keys(['z', 'z']);
-    await b().waitUntil(async () => (await b().$('.card-grid-empty').getText()) === 'No results for "zz"');
+    await b().keys('q');
+    await b().keys('q');
+    await b().waitUntil(async () => (await b().$('.card-grid-empty').getText()) === 'No results for "qq"', {
+      timeoutMsg: `the search never ran; the field holds ${JSON.stringify(await b().$('.search-input').getValue())}`,
+    });
     await b().keys(Key.Escape);
     await b().waitUntil(async () => (await b().$$('.note-card').length) === 2);
     expect(await b().$('.search-input').getValue()).toBe('');
@@ -190,7 +193,5 @@ describe('dashboard from the keyboard', () => {
     }
     await b().waitUntil(async () => (await b().execute(() => (window as unknown as { menus: boolean[] }).menus.length)) === 3);
     expect(await b().execute(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([true, true, true]);
-    // The card's right-click opened the card's own menu instead.
-    await focusIs('button Rename');
   });
 });

@@ -1,6 +1,5 @@
-// The "⋮" menu in a card's corner, opened by its button, by a right-click on
-// the card, or from the keyboard on the focused card (the menu key or
-// Shift+F10). It behaves as a desktop menu: the first item takes the focus,
+// The "⋮" menu in a card's corner, opened by its button or from the keyboard
+// on the focused card (the menu key or Shift+F10). It behaves as a desktop menu: the first item takes the focus,
 // arrows, Home and End move between items, Escape closes it and gives the
 // focus back to the card, and it closes when the focus or a pointer press
 // goes elsewhere. Near the bottom of the visible area it opens upward.
@@ -34,7 +33,7 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
     if (refocusCard) cardRef.current?.focus();
   };
 
-  // The card opens its menu from the keyboard and on right-click.
+  // The focused card opens its menu from the keyboard.
   useEffect(() => {
     const card = cardRef.current;
     if (!card) return;
@@ -43,16 +42,8 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
       event.preventDefault();
       setOpen(true);
     };
-    const onContextMenu = (event: MouseEvent) => {
-      event.preventDefault();
-      setOpen(true);
-    };
     card.addEventListener('keydown', onKeyDown);
-    card.addEventListener('contextmenu', onContextMenu);
-    return () => {
-      card.removeEventListener('keydown', onKeyDown);
-      card.removeEventListener('contextmenu', onContextMenu);
-    };
+    return () => card.removeEventListener('keydown', onKeyDown);
   }, [cardRef]);
 
   useEffect(() => {
