@@ -161,10 +161,13 @@ describe('library dashboard', () => {
     const folder = Object.fromEntries((await library()).folders.map((f) => [f.name, f.id]));
     const file = Object.fromEntries((await library()).files.map((f) => [f.name, f.id]));
     const folderOf = async (name: string) => (await library()).files.find((f) => f.id === file[name])!.folderId;
-    const crumbs = async () => (await b().$('.breadcrumb').getText()).replace(/\s/g, '');
+    // Read from the page: the driver's visible-text rule gives nothing for parts that may shrink with an ellipsis.
+    const crumbs = async () => ((await b().execute(() => document.querySelector('.breadcrumb')!.textContent)) ?? '').replace(/\s/g, '');
 
     await b().$(inside('folder-card', 'div', 'Algebra')).click();
-    await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra');
+    await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra', {
+      timeoutMsg: `the breadcrumb never showed the folder; it shows ${await crumbs()}`,
+    });
     await waitForNames('folder', ['Groups']);
     await b().$(inside('breadcrumb', 'button', 'My Notes')).click();
     await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
