@@ -2,11 +2,11 @@
 // search, drag-and-drop moves, import and hostile previews, against the real
 // backend and its library file.
 
-import { spawnSync } from 'node:child_process';
-import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
-import { appBinary, launchApp, type AppDirs, type RunningApp } from './harness';
+import { launchApp, type AppDirs, type RunningApp } from './harness';
+import { editLibrary, headless, type LibraryEntry } from './libraryFixture';
 import { brokenImageReported, pageSettled } from './pageSignals';
 
 let app: RunningApp | undefined;
@@ -15,38 +15,6 @@ afterEach(async () => {
   await app?.close();
   app = undefined;
 });
-
-interface LibraryEntry {
-  id: string;
-  name: string;
-  path: string;
-  folderId: string | null;
-  preview: string;
-}
-
-/** Runs one backend operation headlessly against the folders, before the app starts. */
-function headless<T>(dirs: AppDirs, name: string, args: unknown[] = []): T {
-  const env = {
-    PATH: process.env.PATH,
-    LANG: 'C.UTF-8',
-    HOME: dirs.home,
-    XDG_CONFIG_HOME: dirs.config,
-    XDG_CACHE_HOME: dirs.cache,
-    XDG_DATA_HOME: dirs.data,
-    XDG_RUNTIME_DIR: dirs.runtime,
-  };
-  const run = spawnSync(appBinary, ['call', name, JSON.stringify(args)], { env, encoding: 'utf8', timeout: 20_000 });
-  if (run.status !== 0) throw new Error(`mathloom call ${name} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout) as T;
-}
-
-/** Changes library.json directly, for what no operation can write (previews, missing documents). */
-function editLibrary(dirs: AppDirs, edit: (library: { folders: unknown[]; files: LibraryEntry[] }) => void) {
-  const file = join(dirs.appData, 'library.json');
-  const library = JSON.parse(readFileSync(file, 'utf8'));
-  edit(library);
-  writeFileSync(file, JSON.stringify(library, null, 2));
-}
 
 async function start(prepare?: (dirs: AppDirs) => void): Promise<RunningApp> {
   app = await launchApp({ prepare });
@@ -193,10 +161,13 @@ describe('library dashboard', () => {
     const folder = Object.fromEntries((await library()).folders.map((f) => [f.name, f.id]));
     const file = Object.fromEntries((await library()).files.map((f) => [f.name, f.id]));
     const folderOf = async (name: string) => (await library()).files.find((f) => f.id === file[name])!.folderId;
-    const crumbs = async () => (await b().$('.breadcrumb').getText()).replace(/\s/g, '');
+    // Read from the page: the driver's visible-text rule gives nothing for parts that may shrink with an ellipsis.
+    const crumbs = async () => ((await b().execute(() => document.querySelector('.breadcrumb')!.textContent)) ?? '').replace(/\s/g, '');
 
     await b().$(inside('folder-card', 'div', 'Algebra')).click();
-    await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra');
+    await b().waitUntil(async () => (await crumbs()) === 'MyNotes/Algebra', {
+      timeoutMsg: `the breadcrumb never showed the folder; it shows ${await crumbs()}`,
+    });
     await waitForNames('folder', ['Groups']);
     await b().$(inside('breadcrumb', 'button', 'My Notes')).click();
     await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
@@ -293,5 +264,37 @@ describe('library dashboard', () => {
     await pageSettled(b());
     expect(await cardNames('note')).toEqual(['Lecture notes']);
     expect(await b().$$('.toast').length).toBe(0);
+  });
+
+  it('comes back from a note at the same scroll position with the same cards drawn', async () => {
+    await start();
+    const count = 130; // more than one page of cards
+    await app!.callAll(Array.from({ length: count }, (_, i) => ['CreateFile', `Note ${String(i).padStart(3, '0')}`, null]));
+    await b().refresh();
+    await b().$('.note-card').waitForExist();
+    const drawn = () => b().execute(() => document.querySelectorAll('.note-card').length);
+    // Scrolling to the end draws the next page.
+    await b().waitUntil(async () => {
+      await b().execute(() => {
+        const main = document.querySelector('.dashboard-main')!;
+        main.scrollTop = main.scrollHeight;
+      });
+      return (await drawn()) === count;
+    });
+    const before = await b().execute(() => {
+      const main = document.querySelector('.dashboard-main')!;
+      main.scrollTop = main.scrollHeight / 2;
+      return main.scrollTop;
+    });
+    expect(before).toBeGreaterThan(0);
+    await pageSettled(b());
+    await b().execute(() => (document.querySelectorAll('.note-card')[100] as HTMLElement).click());
+    await b().$('.note-pending').waitForExist();
+    await b().back();
+    await b().$('.dashboard .note-card').waitForExist();
+    await b().waitUntil(async () => (await b().execute(() => document.querySelector('.dashboard-main')!.scrollTop)) === before, {
+      timeoutMsg: 'the dashboard did not come back to its scroll position',
+    });
+    expect(await drawn()).toBe(count);
   });
 });

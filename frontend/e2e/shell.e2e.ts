@@ -23,9 +23,9 @@ describe('the desktop shell', () => {
 
   it('shows the library dashboard, and gives the page the version the backend answers headlessly', async () => {
     const expected = headlessCall(app, 'GetAppVersion') as { version: string };
-    const empty = await app.browser.$('.card-grid-empty');
+    const empty = await app.browser.$('.empty-library h2');
     await empty.waitForExist();
-    await expect(empty.getText()).resolves.toBe('No notes yet.');
+    await expect(empty.getText()).resolves.toBe('No notes yet');
     await expect(app.call('GetAppVersion')).resolves.toMatchObject({ success: true, version: expected.version });
   });
 

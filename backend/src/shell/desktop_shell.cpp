@@ -19,6 +19,7 @@
 #include "shell/gtk_shell_context.h"
 #include "shell/shell_log.h"
 #include "shell/web_view_policy.h"
+#include "shell/window_chrome.h"
 
 namespace mathloom {
 
@@ -52,6 +53,7 @@ GtkWidget* createWindow() {
   limits.min_height = kMinHeight;
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  setWindowIcon(GTK_WINDOW(window));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   return window;
 }
@@ -100,6 +102,7 @@ int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
   webkit_settings_set_enable_developer_extras(settings, developmentBuild());
   applyWebViewPolicy(view, devOrigin);
   allowClipboardForAppPage(view, devOrigin);
+  keepNavigationOutOfContextMenus(view);
   if (options.automation) allowAutomation(context, view);
 
   GtkWidget* window = createWindow();

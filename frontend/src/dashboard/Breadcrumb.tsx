@@ -21,6 +21,7 @@ export const Breadcrumb = memo(function Breadcrumb({ folders, current, dragOver,
       type="button"
       data-id={folderId ?? undefined}
       className={`breadcrumb-item${dragOver === key ? ' drop-target' : ''}`}
+      title={label}
       onClick={() => actions.openFolder(folderId)}
       {...dropTargetHandlers(drops, key, folderId)}
     >

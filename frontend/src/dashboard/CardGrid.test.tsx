@@ -39,7 +39,7 @@ const actions = {} as DashboardActions;
 const drops = {} as DropControl;
 const folders = [folder('a', 'A'), folder('b', 'B')];
 const files = Array.from({ length: 2 * CARDS_PER_PAGE + 10 }, (_, i) => note(`n${i}`, `Note ${i}`));
-const grid = <CardGrid cards={{ folders, files }} allFolders={folders} search="" dragOver={null} actions={actions} drops={drops} />;
+const grid = <CardGrid cards={{ folders, files }} allFolders={folders} counts={new Map()} search="" dragOver={null} actions={actions} drops={drops} />;
 const cards = () => document.querySelectorAll('.card').length;
 
 async function nearTheEnd() {

@@ -60,8 +60,9 @@ export const NoteCard = memo(function NoteCard({ file, folderName, actions, drop
       className={`card note-card${missing ? ' missing' : ''}`}
       data-id={file.id}
       role="button"
-      tabIndex={missing ? -1 : 0}
-      aria-disabled={missing || undefined}
+      // A missing note still takes the focus: its menu is how it leaves the library.
+      tabIndex={0}
+      aria-label={missing ? `${file.name} (file missing)` : file.name}
       draggable={!missing}
       onDragStart={missing ? undefined : startDrag('file', file.id)}
       onDragEnd={() => drops.setOver(() => null)}
@@ -83,12 +84,14 @@ export const NoteCard = memo(function NoteCard({ file, folderName, actions, drop
 
 interface FolderCardProps {
   folder: LibraryFolder;
+  /** What it holds, in words ("3 notes, 1 folder"). */
+  contents: string;
   highlighted: boolean;
   actions: DashboardActions;
   drops: DropControl;
 }
 
-export const FolderCard = memo(function FolderCard({ folder, highlighted, actions, drops }: FolderCardProps) {
+export const FolderCard = memo(function FolderCard({ folder, contents, highlighted, actions, drops }: FolderCardProps) {
   const ref = useRef<HTMLDivElement>(null);
   const items: MenuItem[] = [
     { label: 'Rename', onSelect: () => actions.renameFolder(folder) },
@@ -103,6 +106,7 @@ export const FolderCard = memo(function FolderCard({ folder, highlighted, action
       data-id={folder.id}
       role="button"
       tabIndex={0}
+      aria-label={`${folder.name}, ${contents}`}
       draggable
       onDragStart={startDrag('folder', folder.id)}
       onDragEnd={() => drops.setOver(() => null)}
@@ -115,6 +119,7 @@ export const FolderCard = memo(function FolderCard({ folder, highlighted, action
         <div className="card-name" title={folder.name}>
           {folder.name}
         </div>
+        <div className="folder-card-count">{contents}</div>
       </div>
       <CardMenu items={items} cardRef={ref} />
     </div>

@@ -92,12 +92,14 @@ describe('dashboard page', () => {
     expect($('.card-grid')).toBeNull();
     await act(async () => answer({ success: true, folders: [], files: [] }));
     expect($('.dashboard-loading')).toBeNull();
-    expect($('.card-grid-empty')?.textContent).toBe('No notes yet.');
+    expect($('.empty-library h2')?.textContent).toBe('No notes yet');
+    expect([...$$('.empty-library button')].map((b) => b.textContent)).toEqual(['Create a note', 'Import a file']);
   });
 
   it('shows the top level: folders first, then notes, with their details', async () => {
     await mount(library.folders, library.files);
     expect(cardNames('folder')).toEqual(['Algebra', 'Analysis']);
+    expect([...$$('.folder-card-count')].map((e) => e.textContent)).toEqual(['1 note, 1 folder', 'Empty']);
     expect(cardNames('note')).toEqual(['Blank', 'Lost note', 'Top note']);
     expect(noteCard('n-empty').querySelector('.note-card-empty')?.textContent).toBe('Empty note');
     expect(noteCard('n-empty').querySelector('.note-card-time')?.textContent).toBe('Not opened yet');
@@ -108,6 +110,7 @@ describe('dashboard page', () => {
     expect(noteCard('n-top').getAttribute('draggable')).toBe('true');
     // the preview's formula is typeset inline
     const preview = noteCard('n-top').querySelector('.note-card-preview')!;
+    await waitUntil(() => preview.hasChildNodes(), 'the preview was typeset');
     expect(preview.querySelector('.katex')).not.toBeNull();
     expect(preview.querySelector('.katex-display')).toBeNull();
     expect(preview.textContent).toContain('Area');
@@ -127,7 +130,7 @@ describe('dashboard page', () => {
   it('a folder id not in the library shows an empty grid and only "My Notes" in the breadcrumb', async () => {
     await mount(library.folders, library.files, '/folder/nowhere');
     expect($$('.card')).toHaveLength(0);
-    expect($('.card-grid-empty')?.textContent).toBe('No notes yet.');
+    expect($('.empty-library h2')?.textContent).toBe('No notes yet');
     expect($('.breadcrumb')?.textContent).toBe('My Notes');
   });
 

@@ -4,18 +4,21 @@
 // own, through which the settings window changes the defaults for new notes.
 
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { findKeyBinding } from '../editor/keymap';
 import { useParams } from 'react-router';
 import { AppLogo } from '../ui/AppLogo';
 import { DocumentSettingsProvider } from '../appearance/DocumentSettingsProvider';
 import { useLibrary } from '../library/LibraryProvider';
 import { Breadcrumb } from './Breadcrumb';
 import { CardGrid } from './CardGrid';
+import { DASHBOARD_KEYMAP, keyShortcut } from './dashboardKeymap';
 import type { DropControl } from './dropTarget';
 import { FolderTree } from './FolderTree';
-import { gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
+import { folderCounts, gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
 import { SettingsButton } from '../settings/SettingsButton';
 import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon } from './icons';
 import { restoreScroll } from './restoreScroll';
+import { rememberReturnPosition, returnPositionFor } from './returnPosition';
 import { SCROLL_AREA_CLASS } from './scrollRoot';
 import { readSortKey, writeSortKey } from './sortPreference';
 import { useDashboardActions } from './useDashboardActions';
@@ -52,13 +55,48 @@ function Dashboard() {
   const gridSearch = useDeferredValue(search);
   const sorted = useMemo(() => sortCards(folders, files, sortKey), [folders, files, sortKey]);
   const cards = useMemo(() => gridCards(sorted, current, gridSearch), [sorted, current, gridSearch]);
+  const counts = useMemo(() => folderCounts(folders, files), [folders, files]);
+
+  const searchRef = useRef<HTMLInputElement>(null);
+  const focusSearch = useCallback(() => {
+    searchRef.current?.focus();
+    searchRef.current?.select();
+  }, []);
+  const clearSearch = useCallback(() => {
+    setSearch('');
+    searchRef.current?.focus();
+  }, []);
+
+  // Shortcuts answer anywhere on the page, but not behind an open dialog.
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.defaultPrevented || document.querySelector('[aria-modal="true"]')) return;
+      const binding = findKeyBinding(DASHBOARD_KEYMAP, event);
+      if (!binding) return;
+      event.preventDefault();
+      binding.run({ actions, focusSearch });
+    };
+    document.addEventListener('keydown', onKeyDown);
+    return () => document.removeEventListener('keydown', onKeyDown);
+  }, [actions, focusSearch]);
+
+  // Coming back from a note: the same cards drawn, scrolled back to the same place.
+  const [returnPosition] = useState(() => returnPositionFor(current ?? ''));
+  const loadedCards = useRef(0);
+  const scrollTop = useRef(0);
+  useEffect(
+    () => () => rememberReturnPosition({ folder: current ?? '', scrollTop: scrollTop.current, loadedCards: loadedCards.current }),
+    [current],
+  );
 
   const restored = useRef(false);
   useEffect(() => {
     if (loading || restored.current) return;
     restored.current = true;
-    restoreScroll(mainRef.current);
-  }, [loading]);
+    const main = mainRef.current;
+    if (returnPosition && main) main.scrollTop = returnPosition.scrollTop;
+    restoreScroll(main);
+  }, [loading, returnPosition]);
 
   if (loading) {
     return (
@@ -72,7 +110,31 @@ function Dashboard() {
     <div className="dashboard">
       <header className="dashboard-header">
         <AppLogo />
-        <div className="dashboard-header-actions">
+        <div className="dashboard-header-actions" role="toolbar" aria-label="Library actions">
+          <button
+            type="button"
+            className="toolbar-button primary"
+            title="New note"
+            aria-keyshortcuts={keyShortcut('new note')}
+            onClick={actions.newNote}
+          >
+            <NewNoteIcon />
+            New note
+          </button>
+          <button
+            type="button"
+            className="toolbar-button"
+            title="New folder"
+            aria-keyshortcuts={keyShortcut('new folder')}
+            onClick={actions.newFolder}
+          >
+            <NewFolderIcon />
+            New folder
+          </button>
+          <button type="button" className="toolbar-button" title="Import file" onClick={actions.importFile}>
+            <ImportIcon />
+            Import
+          </button>
           <SettingsButton />
         </div>
       </header>
@@ -86,7 +148,7 @@ function Dashboard() {
             drops={drops}
           />
         </aside>
-        <main className={SCROLL_AREA_CLASS} ref={mainRef}>
+        <main className={SCROLL_AREA_CLASS} ref={mainRef} onScroll={(event) => (scrollTop.current = event.currentTarget.scrollTop)}>
           <div className="view-switch" role="group" aria-label="View">
             <button type="button" className={view === 'local' ? 'active' : ''} aria-pressed={view === 'local'} onClick={showLocalView}>
               My Notes
@@ -100,14 +162,23 @@ function Dashboard() {
               <div className="search-box">
                 <SearchIcon />
                 <input
+                  ref={searchRef}
                   type="text"
                   className="search-input"
                   placeholder="Search notes or folders..."
+                  aria-label="Search notes or folders"
+                  aria-keyshortcuts={keyShortcut('search')}
                   value={search}
                   onChange={(event) => setSearch(event.target.value)}
+                  onKeyDown={(event) => {
+                    if (event.key === 'Escape' && search !== '') {
+                      event.preventDefault();
+                      clearSearch();
+                    }
+                  }}
                 />
                 {search !== '' && (
-                  <button type="button" className="search-clear" aria-label="Clear search" onClick={() => setSearch('')}>
+                  <button type="button" className="search-clear" aria-label="Clear search" onClick={clearSearch}>
                     ×
                   </button>
                 )}
@@ -123,6 +194,7 @@ function Dashboard() {
                 <select
                   className="sort-select"
                   title="Sort by"
+                  aria-label="Sort by"
                   value={sortKey}
                   onChange={(event) => {
                     const key = event.target.value as SortKey;
@@ -141,6 +213,9 @@ function Dashboard() {
                 key={current ?? ''}
                 cards={cards}
                 allFolders={folders}
+                initialLimit={returnPosition?.loadedCards}
+                loadedCards={loadedCards}
+                counts={counts}
                 search={gridSearch}
                 dragOver={dragOver?.startsWith('card:') ? dragOver : null}
                 actions={actions}
@@ -150,19 +225,6 @@ function Dashboard() {
           )}
         </main>
       </div>
-      {view === 'local' && (
-        <div className="floating-actions">
-          <button type="button" className="floating-button" title="New note" aria-label="New note" onClick={actions.newNote}>
-            <NewNoteIcon />
-          </button>
-          <button type="button" className="floating-button" title="New folder" aria-label="New folder" onClick={actions.newFolder}>
-            <NewFolderIcon />
-          </button>
-          <button type="button" className="floating-button" title="Import file" aria-label="Import file" onClick={actions.importFile}>
-            <ImportIcon />
-          </button>
-        </div>
-      )}
     </div>
   );
 }

@@ -29,7 +29,9 @@ export const FolderTree = memo(function FolderTree({ folders, current, dragOver,
       {...dropTargetHandlers(drops, key, folderId)}
     >
       {icon}
-      <span className="tree-item-name">{label}</span>
+      <span className="tree-item-name" title={label}>
+        {label}
+      </span>
     </button>
   );
 

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { NotePreview } from './NotePreview';
-import { cleanup, render } from '../testing/render';
+import { cleanup, render, waitUntil } from '../testing/render';
 
 afterEach(async () => {
   await cleanup();
@@ -19,10 +19,14 @@ const hostile = [
   '<form action="javascript:window.__ran = 7"><button>go</button></form>',
 ].join('');
 
+/** Previews are typeset in a later slice: waits for this one's. */
+const typeset = (preview: Element) => waitUntil(() => preview.hasChildNodes(), 'the preview was typeset');
+
 describe('NotePreview', () => {
   it('removes every script, handler and script-running address and keeps the text', async () => {
     const { container } = await render(<NotePreview html={hostile} />);
     const preview = container.querySelector('.note-card-preview')!;
+    await typeset(preview);
     expect(preview.querySelector('script, iframe')).toBeNull();
     for (const element of preview.querySelectorAll('*')) {
       for (const attribute of element.attributes) {
@@ -40,6 +44,7 @@ describe('NotePreview', () => {
   it('keeps an escaped dollar as text', async () => {
     const { container } = await render(<NotePreview html={'<p>Price \\$5 and $x^2$</p>'} />);
     const preview = container.querySelector('.note-card-preview')!;
+    await typeset(preview);
     expect(preview.querySelectorAll('.katex')).toHaveLength(1);
     expect(preview.textContent).toMatch(/^Price \$5 and /);
   });
@@ -47,6 +52,7 @@ describe('NotePreview', () => {
   it('typesets "$" and "$$" formulas inline and draws a broken formula in red in place', async () => {
     const { container } = await render(<NotePreview html={'<p>$a$ and $$b$$ then $\\frac{1}$ end</p>'} />);
     const preview = container.querySelector('.note-card-preview')!;
+    await typeset(preview);
     expect(preview.querySelectorAll('.katex')).toHaveLength(2);
     expect(preview.querySelector('.katex-display')).toBeNull();
     const error = preview.querySelector<HTMLElement>('.katex-error')!;
@@ -78,6 +84,7 @@ describe('NotePreview', () => {
     await act(async () => notify([{ target: preview, isIntersecting: false }]));
     expect(preview.childNodes).toHaveLength(0);
     await act(async () => notify([{ target: preview, isIntersecting: true }]));
+    await typeset(preview);
     expect(preview.querySelector('.katex')).not.toBeNull();
   });
 });

@@ -1,10 +1,12 @@
 // The preview area of a note card: the cleaned preview HTML with its
 // mathematics typeset. The work is done only once the card comes near the
-// visible part of the page, so a library of thousands of notes opens quickly.
+// visible part of the page, so a library of thousands of notes opens quickly,
+// and in short slices, so a scroll jump never holds the page.
 
 import { memo, useEffect, useRef } from 'react';
 import { sanitizePreview } from './previewHtml';
 import { scrollRootOf } from './scrollRoot';
+import { queuePreviewWork } from './previewQueue';
 import { typesetPreview } from './typesetPreview';
 
 type Reveal = () => void;
@@ -55,15 +57,22 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
   useEffect(() => {
     const element = ref.current;
     if (!element) return;
-    return whenVisible(element, () => {
-      element.replaceChildren(sanitizePreview(html));
-      try {
-        typesetPreview(element);
-      } catch (error) {
-        // The cleaned text stays readable even when typesetting gives up.
-        console.error('Failed to typeset a preview:', error);
-      }
+    let withdraw = () => {};
+    const stopWatching = whenVisible(element, () => {
+      withdraw = queuePreviewWork(() => {
+        element.replaceChildren(sanitizePreview(html));
+        try {
+          typesetPreview(element);
+        } catch (error) {
+          // The cleaned text stays readable even when typesetting gives up.
+          console.error('Failed to typeset a preview:', error);
+        }
+      });
     });
+    return () => {
+      stopWatching();
+      withdraw();
+    };
   }, [html]);
 
   return <div ref={ref} className="note-card-preview" />;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { emptyGridLine, gridCards, sortCards, type SortKey } from './gridContents';
+import { emptyGridLine, folderCountText, folderCounts, gridCards, sortCards, type SortKey } from './gridContents';
 import { folder, note } from '../library/fakeLibrary';
 
 const folders = [folder('f1', 'Zeta'), folder('f2', 'alpha'), folder('f3', 'Beta', 'f1'), folder('f4', 'Orphan', 'gone')];
@@ -57,5 +57,18 @@ describe('emptyGridLine', () => {
     ['lost ', 'No results for "lost "'],
   ])('for %j', (search, line) => {
     expect(emptyGridLine(search)).toBe(line);
+  });
+});
+
+describe('folder counts', () => {
+  it('counts the folders and notes each folder holds directly, and nothing for a parent not in the list', () => {
+    const counts = folderCounts(folders, files);
+    expect(Object.fromEntries([...counts].map(([id, c]) => [id, folderCountText(c)]))).toEqual({
+      f1: '1 note, 1 folder',
+      f2: 'Empty',
+      f3: '1 note',
+      f4: 'Empty',
+    });
+    expect(folderCountText({ folders: 2, notes: 3 })).toBe('3 notes, 2 folders');
   });
 });

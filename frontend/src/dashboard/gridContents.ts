@@ -59,3 +59,26 @@ export function gridCards(sorted: Cards, current: string | null, search: string)
 export function emptyGridLine(search: string): string {
   return isSearching(search) ? `No results for "${search}"` : 'No notes yet.';
 }
+
+/** How many folders and notes each folder holds directly, by folder id. */
+export function folderCounts(folders: LibraryFolder[], files: LibraryFile[]): Map<string, { folders: number; notes: number }> {
+  const counts = new Map(folders.map((folder) => [folder.id, { folders: 0, notes: 0 }]));
+  // A parent that is not in the list (a damaged index) counts nothing.
+  for (const folder of folders) {
+    const parent = folder.parentId ? counts.get(folder.parentId) : undefined;
+    if (parent) parent.folders++;
+  }
+  for (const file of files) {
+    const folder = file.folderId ? counts.get(file.folderId) : undefined;
+    if (folder) folder.notes++;
+  }
+  return counts;
+}
+
+/** "3 notes, 1 folder", "1 note", "Empty". */
+export function folderCountText({ folders, notes }: { folders: number; notes: number }): string {
+  const parts = [];
+  if (notes > 0) parts.push(`${notes} ${notes === 1 ? 'note' : 'notes'}`);
+  if (folders > 0) parts.push(`${folders} ${folders === 1 ? 'folder' : 'folders'}`);
+  return parts.length === 0 ? 'Empty' : parts.join(', ');
+}

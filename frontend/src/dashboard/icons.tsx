@@ -61,9 +61,11 @@ export const NewFolderIcon = () => (
   </Icon>
 );
 
+/** A file with an arrow going into it. */
 export const ImportIcon = () => (
   <Icon size={22}>
-    <path d="M12 3v12M7 10l5 5 5-5" />
-    <path d="M4 17v2.5A1.5 1.5 0 0 0 5.5 21h13a1.5 1.5 0 0 0 1.5-1.5V17" />
+    <path d="M9 3h6l5 5v11a2 2 0 0 1-2 2H9a2 2 0 0 1-2-2v-2" />
+    <path d="M15 3v5h5" />
+    <path d="M2 12h9M8 9l3 3-3 3" />
   </Icon>
 );

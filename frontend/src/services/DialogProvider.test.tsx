@@ -169,6 +169,50 @@ describe('DialogProvider', () => {
     expect(result.value).toBe(true);
   });
 
+  it.each([
+    ['a destructive confirmation', 'Cancel', () => service.confirm({ title: 'Delete?', confirmText: 'Delete', danger: true })],
+    ['a plain confirmation', 'OK', () => service.confirm({ title: 'Sure?' })],
+    [
+      'a choice with a destructive option',
+      'Cancel',
+      () => service.choose({ title: 'Conflict', options: [{ value: 'a', label: 'Keep' }, { value: 'b', label: 'Drop', danger: true }] }),
+    ],
+  ])('%s starts with the focus on "%s"', async (_name, focused, start) => {
+    await mount();
+    await open(start as () => Promise<unknown>);
+    expect(document.activeElement).toBe(button(focused));
+  });
+
+  it('selects the default text of a prompt, so typing replaces it', async () => {
+    await mount();
+    await open(() => service.prompt({ title: 'New Folder', defaultValue: 'New Folder' }));
+    const input = dialog()!.querySelector('input')!;
+    expect([input.selectionStart, input.selectionEnd]).toEqual([0, 'New Folder'.length]);
+  });
+
+  it('keeps Tab and Shift+Tab inside the dialog, wrapping round its controls', async () => {
+    await mount();
+    const outside = document.createElement('button');
+    document.body.appendChild(outside);
+    await open(() => service.prompt({ title: 'Name', defaultValue: 'x' }));
+    const input = dialog()!.querySelector('input')!;
+    const tab = async (shiftKey: boolean) =>
+      act(async () => {
+        document.activeElement!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Tab', shiftKey, bubbles: true, cancelable: true }));
+      });
+    const seen: (string | null)[] = [];
+    for (let i = 0; i < 3; i++) {
+      await tab(false);
+      seen.push(document.activeElement === input ? 'input' : document.activeElement!.textContent);
+    }
+    expect(seen).toEqual(['Cancel', 'OK', 'input']);
+    await tab(true);
+    expect(document.activeElement).toBe(button('OK'));
+    outside.focus();
+    expect(dialog()!.contains(document.activeElement)).toBe(true);
+    outside.remove();
+  });
+
   it('gives the focus back to where it was after closing', async () => {
     await mount();
     const outside = document.createElement('button');

@@ -143,26 +143,51 @@ function Dialog({ request, closing, onFinish }: DialogProps) {
   // Taken while rendering, before autofocus moves the focus into the dialog.
   const [previousFocus] = useState(() => document.activeElement as HTMLElement | null);
 
-  // Focus moves into the dialog while it is open and back where it was afterwards.
+  // Focus moves into the dialog while it is open and back where it was
+  // afterwards, if that element is still on the page.
   useEffect(() => {
     const previous = previousFocus;
     const box = boxRef.current;
     if (box && !box.contains(document.activeElement)) box.focus();
-    return () => previous?.focus?.();
+    // A prompt's default text is selected, so typing replaces it.
+    box?.querySelector<HTMLInputElement>('.dialog-input')?.select();
+    return () => {
+      if (previous?.isConnected) previous.focus();
+    };
   }, []);
 
+  // Escape cancels; Tab and Shift+Tab go round the dialog's own controls, so
+  // nothing behind the dialog can be reached while it is open.
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-      cancel();
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        event.stopPropagation();
+        cancel();
+      } else if (event.key === 'Tab' && boxRef.current) {
+        event.preventDefault();
+        moveFocusWithin(boxRef.current, event.shiftKey ? -1 : 1);
+      }
+    };
+    // Focus that lands outside anyway (a click on the backdrop) goes back in.
+    const onFocusIn = (event: FocusEvent) => {
+      const box = boxRef.current;
+      if (box && event.target instanceof Node && !box.contains(event.target)) box.focus();
     };
     document.addEventListener('keydown', onKeyDown, true);
-    return () => document.removeEventListener('keydown', onKeyDown, true);
+    document.addEventListener('focusin', onFocusIn, true);
+    return () => {
+      document.removeEventListener('keydown', onKeyDown, true);
+      document.removeEventListener('focusin', onFocusIn, true);
+    };
   }, [cancel]);
 
   const { title, message } = request.options;
+  // Where the choice destroys something, a quick Enter must not make it: the
+  // safe answer, Cancel, has the focus first.
+  const danger =
+    (request.kind === 'confirm' && !!request.options.danger) ||
+    (request.kind === 'choose' && request.options.options.some((option) => option.danger));
   let buttons: ReactNode;
   if (request.kind === 'choose') {
     buttons = request.options.options.map((option) => (
@@ -176,13 +201,12 @@ function Dialog({ request, closing, onFinish }: DialogProps) {
       </button>
     ));
   } else {
-    const danger = request.kind === 'confirm' && request.options.danger;
     const confirmValue = () => (request.kind === 'prompt' ? text : true);
     buttons = (
       <button
         type="button"
         className={`dialog-button ${danger ? 'danger' : 'primary'}`}
-        autoFocus={request.kind === 'confirm'}
+        autoFocus={request.kind === 'confirm' && !danger}
         onClick={() => onFinish(confirmValue())}
       >
         {request.options.confirmText ?? 'OK'}
@@ -230,7 +254,7 @@ function Dialog({ request, closing, onFinish }: DialogProps) {
           />
         )}
         <div className="dialog-buttons">
-          <button type="button" className="dialog-button cancel" onClick={cancel}>
+          <button type="button" className="dialog-button cancel" autoFocus={danger} onClick={cancel}>
             Cancel
           </button>
           {buttons}
@@ -238,4 +262,18 @@ function Dialog({ request, closing, onFinish }: DialogProps) {
       </div>
     </div>
   );
+}
+
+const FOCUSABLE = 'button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [href], [tabindex]:not([tabindex="-1"])';
+
+/** Moves the focus to the next (1) or previous (-1) control inside the box, wrapping round. */
+function moveFocusWithin(box: HTMLElement, step: 1 | -1) {
+  const controls = [...box.querySelectorAll<HTMLElement>(FOCUSABLE)];
+  if (controls.length === 0) {
+    box.focus();
+    return;
+  }
+  const at = controls.indexOf(document.activeElement as HTMLElement);
+  const next = at === -1 ? (step === 1 ? 0 : controls.length - 1) : (at + step + controls.length) % controls.length;
+  controls[next].focus();
 }

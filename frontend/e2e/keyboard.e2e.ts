@@ -1,0 +1,197 @@
+// The dashboard from the keyboard in the real application: dialogs keep the
+// focus and give it back, destructive confirmations start on Cancel, card
+// menus answer menu keys, close when the focus leaves and stay inside the
+// window near its bottom.
+
+import { afterEach, describe, expect, it } from 'vitest';
+import { Key } from 'webdriverio';
+import { launchApp, type AppDirs, type RunningApp } from './harness';
+import { headless } from './libraryFixture';
+
+let app: RunningApp | undefined;
+
+afterEach(async () => {
+  await app?.close();
+  app = undefined;
+});
+
+const b = () => app!.browser;
+
+async function start(noteNames: string[]) {
+  app = await launchApp({
+    prepare: (dirs: AppDirs) => {
+      for (const name of noteNames) headless(dirs, 'CreateFile', [name, null]);
+    },
+  });
+  await b().$('.note-card').waitForExist();
+}
+
+/** What has the focus: a card's name, a menu item's or button's text, "input", or the tag. */
+const focused = () =>
+  b().execute(() => {
+    const el = document.activeElement as HTMLElement | null;
+    if (!el) return 'none';
+    if (el.classList.contains('card')) return `card ${el.querySelector('.card-name')?.textContent}`;
+    if (el.tagName === 'INPUT') return 'input';
+    if (el.tagName === 'BUTTON') return `button ${el.getAttribute('aria-label') ?? el.textContent?.trim()}`;
+    return el.tagName.toLowerCase();
+  });
+
+const focusIs = async (expected: string) =>
+  b().waitUntil(async () => (await focused()) === expected, {
+    timeoutMsg: `the focus never reached ${expected}; it is on ${await focused()}`,
+  });
+
+const insideDialog = () =>
+  b().execute(() => !!document.activeElement?.closest('[role="dialog"]'));
+
+async function focusCard(name: string) {
+  await b().execute((n) => {
+    const card = [...document.querySelectorAll<HTMLElement>('.note-card')].find((c) => c.querySelector('.card-name')?.textContent === n);
+    card!.focus();
+  }, name);
+  await focusIs(`card ${name}`);
+}
+
+describe('dashboard from the keyboard', () => {
+  it('moves through a card menu with its keys, closes it with Escape, and keeps Tab inside the dialog it opens', async () => {
+    await start(['Alpha']);
+    await focusCard('Alpha');
+    await b().keys([Key.Shift, Key.F10]);
+    await focusIs('button Rename');
+    const steps: [string, string][] = [
+      [Key.ArrowDown, 'button Duplicate'],
+      [Key.ArrowDown, 'button Delete'],
+      [Key.ArrowDown, 'button Rename'],
+      [Key.ArrowUp, 'button Delete'],
+      [Key.Home, 'button Rename'],
+      [Key.End, 'button Delete'],
+    ];
+    for (const [key, expected] of steps) {
+      await b().keys(key);
+      await focusIs(expected);
+    }
+    await b().keys(Key.Escape);
+    await b().$('[role="menu"]').waitForExist({ reverse: true });
+    await focusIs('card Alpha');
+
+    await b().keys([Key.Shift, Key.F10]);
+    await focusIs('button Rename');
+    await b().keys(Key.Enter);
+    await b().$('[role="dialog"] input').waitForDisplayed();
+    await focusIs('input');
+    // The default text is selected, so typing replaces it.
+    expect(
+      await b().execute(() => {
+        const input = document.querySelector<HTMLInputElement>('[role="dialog"] input')!;
+        return [input.value, input.selectionStart, input.selectionEnd];
+      }),
+    ).toEqual(['Alpha', 0, 5]);
+
+    const seen: string[] = [];
+    for (let i = 0; i < 4; i++) {
+      await b().keys(Key.Tab);
+      expect(await insideDialog()).toBe(true);
+      seen.push(await focused());
+    }
+    expect(seen).toEqual(['button Cancel', 'button OK', 'input', 'button Cancel']);
+    await b().keys([Key.Shift, Key.Tab]);
+    await focusIs('input');
+
+    await b().keys(Key.Escape);
+    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await focusIs('card Alpha');
+  });
+
+  it('cancels a fresh delete confirmation on Enter', async () => {
+    await start(['Keep me']);
+    await focusCard('Keep me');
+    await b().keys([Key.Shift, Key.F10]);
+    await focusIs('button Rename');
+    await b().keys(Key.End);
+    await b().keys(Key.Enter);
+    await b().$('[role="dialog"]').waitForDisplayed();
+    await focusIs('button Cancel');
+    await b().keys(Key.Enter);
+    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await focusIs('card Keep me');
+    const files = (await app!.call<{ files: { name: string }[] }>('GetLibrary')).files;
+    expect(files.map((f) => f.name)).toEqual(['Keep me']);
+  });
+
+  it('opens a card menu upward near the bottom of the window and closes it when the focus moves on', async () => {
+    await start(Array.from({ length: 24 }, (_, i) => `Note ${String(i + 1).padStart(2, '0')}`));
+    await b().waitUntil(async () => (await b().$$('.note-card').length) === 24);
+    const last = await b().execute(() => {
+      const main = document.querySelector('.dashboard-main')!;
+      main.scrollTop = main.scrollHeight;
+      const cards = document.querySelectorAll<HTMLElement>('.note-card');
+      return cards[cards.length - 1].querySelector('.card-name')!.textContent!;
+    });
+    await focusCard(last);
+    await b().keys([Key.Shift, Key.F10]);
+    await focusIs('button Rename');
+    const placement = await b().execute(() => {
+      const menu = document.querySelector('[role="menu"]')!.getBoundingClientRect();
+      const main = document.querySelector('.dashboard-main')!.getBoundingClientRect();
+      const card = document.querySelector('[role="menu"]')!.closest('.card')!.getBoundingClientRect();
+      return { menuTop: menu.top, menuBottom: menu.bottom, visibleBottom: Math.min(main.bottom, window.innerHeight), cardBottom: card.bottom };
+    });
+    // The card reaches the bottom of the area, so a menu dropping down from its corner would be cut off.
+    expect(placement.cardBottom).toBeGreaterThan(placement.visibleBottom - 120);
+    expect(placement.menuBottom).toBeLessThanOrEqual(placement.visibleBottom);
+    expect(placement.menuTop).toBeGreaterThanOrEqual(0);
+
+    await b().keys(Key.Tab);
+    await b().$('[role="menu"]').waitForExist({ reverse: true });
+  });
+
+  it('answers Ctrl+N, Ctrl+Shift+N and Ctrl+F, clears the search on Escape, and tabs through toolbar, tree and one stop per card', async () => {
+    await start(['Alpha', 'Beta']);
+    await b().keys([Key.Ctrl, 'n']);
+    await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New File');
+    await b().keys(Key.Escape);
+    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await b().keys([Key.Ctrl, Key.Shift, 'n']);
+    await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New Folder');
+    await b().keys(Key.Escape);
+    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+
+    await b().keys([Key.Ctrl, 'f']);
+    await focusIs('input');
+    await b().keys('q');
+    await b().keys('q');
+    await b().waitUntil(async () => (await b().$('.card-grid-empty').getText()) === 'No results for "qq"', {
+      timeoutMsg: `the search never ran; the field holds ${JSON.stringify(await b().$('.search-input').getValue())}`,
+    });
+    await b().keys(Key.Escape);
+    await b().waitUntil(async () => (await b().$$('.note-card').length) === 2);
+    expect(await b().$('.search-input').getValue()).toBe('');
+    await focusIs('input');
+
+    await b().execute(() => (document.activeElement as HTMLElement).blur());
+    const stops: string[] = [];
+    for (let i = 0; i < 12 && !stops.includes('card Beta'); i++) {
+      await b().keys(Key.Tab);
+      stops.push(await focused());
+    }
+    expect(stops.slice(0, 5)).toEqual(['button New note', 'button New folder', 'button Import', 'button Settings', 'button My Notes']);
+    // The menu buttons are no stops of their own: from one card straight to the next.
+    expect(stops.slice(-2)).toEqual(['card Alpha', 'card Beta']);
+  });
+
+  it('shows no engine context menu on the dashboard: a right-click is taken by the page', async () => {
+    await start(['Alpha']);
+    await b().execute(() => {
+      const w = window as unknown as { menus: boolean[] };
+      w.menus = [];
+      // Registered last on the window, so it sees the event after every handler of the page.
+      window.addEventListener('contextmenu', (event) => w.menus.push(event.defaultPrevented));
+    });
+    for (const selector of ['.dashboard-header', '.folder-tree-heading', '.note-card .card-name']) {
+      await b().$(selector).click({ button: 'right' });
+    }
+    await b().waitUntil(async () => (await b().execute(() => (window as unknown as { menus: boolean[] }).menus.length)) === 3);
+    expect(await b().execute(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([true, true, true]);
+  });
+});

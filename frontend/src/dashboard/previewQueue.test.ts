@@ -1,0 +1,45 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { queuePreviewWork, SLICE_MS } from './previewQueue';
+import { waitUntil } from '../testing/render';
+
+afterEach(() => vi.restoreAllMocks());
+
+describe('preview work queue', () => {
+  it('runs queued work in order, in slices of about SLICE_MS that give the page back in between', async () => {
+    let clock = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => clock);
+    // A slice is one task: the microtask queued by its first job runs only after the slice ends.
+    let slice = 0;
+    let inSlice = false;
+    const seen: [number, number][] = [];
+    for (let i = 0; i < 5; i++) {
+      queuePreviewWork(() => {
+        if (!inSlice) {
+          inSlice = true;
+          slice++;
+          queueMicrotask(() => (inSlice = false));
+        }
+        seen.push([i, slice]);
+        clock += SLICE_MS / 2 + 1;
+      });
+    }
+    expect(seen).toEqual([]);
+    await waitUntil(() => seen.length === 5, 'all the work ran');
+    expect(seen).toEqual([
+      [0, 1],
+      [1, 1],
+      [2, 2],
+      [3, 2],
+      [4, 3],
+    ]);
+  });
+
+  it('drops work withdrawn before it ran', async () => {
+    const ran: string[] = [];
+    const withdraw = queuePreviewWork(() => ran.push('gone'));
+    queuePreviewWork(() => ran.push('kept'));
+    withdraw();
+    await waitUntil(() => ran.length > 0, 'the kept work ran');
+    expect(ran).toEqual(['kept']);
+  });
+});
