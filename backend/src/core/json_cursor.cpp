@@ -114,17 +114,17 @@ bool JsonCursor::literal(std::string_view word) {
   return true;
 }
 
-bool JsonCursor::readNull() { return peek() == Kind::Null ? literal("null") : fail(); }
+bool JsonCursor::readNull() { return peek() == Kind::Null && literal("null"); }
 
 bool JsonCursor::readBoolean(bool& out) {
-  if (peek() != Kind::Boolean) return fail();
+  if (peek() != Kind::Boolean) return false;
   out = text_[pos_] == 't';
   return literal(out ? "true" : "false");
 }
 
 bool JsonCursor::readString(std::string& out) {
   out.clear();
-  return peek() == Kind::String ? scanString(&out) : fail();
+  return peek() == Kind::String && scanString(&out);
 }
 
 bool JsonCursor::scanString(std::string* out) {

@@ -41,6 +41,8 @@ class JsonCursor {
   // The kind of the next value, without consuming it.
   Kind peek();
 
+  // readNull, readBoolean and readString answer false without failing when
+  // the next value is of another kind.
   bool readNull();
   bool readBoolean(bool& out);
   bool readString(std::string& out);

@@ -11,6 +11,7 @@
 #include "core/clock.h"
 #include "core/uuid.h"
 #include "platform/files.h"
+#include "platform/regular_files.h"
 #include "store/document_file.h"
 #include "store/library.h"
 #include "store/preferences.h"
@@ -83,6 +84,9 @@ Json openFileImpl(const std::string& path) {
   auto doc = readDocumentFile(path, kInvalidFileFormat);
   if (!doc) return errorResult(doc.error());
   if (doc->fileId.empty()) {
+    // Read again only in this rare case: a JSON file that is not a note
+    // (opened by mistake) must not be turned into one.
+    if (!hasDocumentShape(platform::readRegularFile(path).value_or(""))) return errorResult(std::string(kInvalidFileFormat));
     doc->fileId = newUUID();
     doc->savedAt = nowLocalRfc3339();
     (void)writeDocumentFile(path, encodeDocumentRecord(*doc));
