@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include "app/data_folder.h"
 #include "store/document.h"
+#include "store/preferences.h"
 #include "store_test_support.h"
 
 namespace mathloom {
@@ -75,6 +77,63 @@ TEST_F(StoreHardeningTest, OpeningRepairsTheIdOfDocumentsOnly) {
       EXPECT_EQ(readText(path), c.text);
     }
   }
+}
+
+TEST_F(StoreHardeningTest, SavingRefusesFifosAndDevicesWithoutWaiting) {
+  const fs::path fifo = root() / "fifo.mathloom";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto answer = call("SaveFile", {fifo.string(), Json::array(), kSettings});
+  EXPECT_EQ(answer.value("error", ""), "open " + fifo.string() + ": not a regular file");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// The index, the preferences and their companions are never notes, and a
+// path is checked as the system will see it.
+TEST_F(StoreHardeningTest, NotePathsMayNotNameTheApplicationsFilesOrHoldControlCharacters) {
+  createFile("kept");
+  ok("AddColorToHistory", {"#123"});
+  const std::string index = indexText();
+  const std::string prefs = readText(preferencesPath());
+  using namespace std::string_literals;
+  const std::string nul = (root() / "a\0b.mathloom"s).string();
+  for (const std::string& path : {libraryIndexPath().string(), preferencesPath().string(), nul,
+                                  (libraryFilesDir() / ".." / "library.json").string()}) {
+    for (const char* op : {"SaveFile", "OpenFile"}) {
+      const auto answer = op == std::string("SaveFile") ? call(op, {path, Json::array(), kSettings}) : call(op, {path});
+      EXPECT_EQ(answer["success"], false) << op << " " << path;
+    }
+  }
+  EXPECT_EQ(indexText(), index);
+  EXPECT_EQ(readText(preferencesPath()), prefs);
+  EXPECT_FALSE(fs::exists(root() / "a"));
+}
+
+TEST_F(StoreHardeningTest, MissingArgumentsAreFailures) {
+  const struct {
+    const char* op;
+    Json args;
+    std::string error;
+  } cases[] = {
+      {"AddColorToHistory", Json::array(), "AddColorToHistory: argument 1 is missing"},
+      {"UpdatePreferences", {"formal"}, "UpdatePreferences: argument 2 is missing"},
+      {"SaveFile", {"/tmp/x.mathloom", Json::array()}, "SaveFile: argument 3 is missing"},
+      {"RenameFile", {"id"}, "RenameFile: argument 2 is missing"},
+      {"OpenFile", Json::array(), "OpenFile: argument 1 is missing"},
+  };
+  for (const auto& c : cases) {
+    const auto answer = call(c.op, c.args);
+    EXPECT_EQ(answer["success"], false) << c.op;
+    EXPECT_EQ(answer.value("error", ""), c.error);
+  }
+  EXPECT_FALSE(fs::exists(preferencesPath()));
+}
+
+TEST_F(StoreHardeningTest, SavingALibraryNoteWhoseFileWentMissingKeepsTheEntrysId) {
+  const std::string id = createFile("gone");
+  const fs::path path = libraryDocumentPath(id);
+  fs::remove(path);
+  EXPECT_EQ(ok("SaveFile", {path.string(), Json::array(), kSettings})["fileId"], id);
+  EXPECT_EQ(validDocumentId(readText(path)).value_or(""), id);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace mathloom::platform {
@@ -26,6 +27,20 @@ class FileLock {
  private:
   explicit FileLock(int fd) : fd_(fd) {}
   int fd_;
+};
+
+// What every load-change-save cycle of a file shared with other processes
+// holds: the in-process mutex, then the lock file. Where no lock file can be
+// made (a read-only folder) only the mutex is held; the write that follows
+// fails there anyway and answers why.
+class SharedFileLock {
+ public:
+  SharedFileLock(std::mutex& mu, const std::filesystem::path& guarded)
+      : inProcess_(mu), acrossProcesses_(FileLock::acquire(guarded)) {}
+
+ private:
+  std::lock_guard<std::mutex> inProcess_;
+  std::expected<FileLock, std::string> acrossProcesses_;
 };
 
 }  // namespace mathloom::platform

@@ -3,9 +3,11 @@
 #include <mutex>
 
 #include "app/app.h"
+#include "app/data_folder.h"
 #include "app/result.h"
 #include "core/clock.h"
 #include "store/document_file.h"
+#include "platform/file_lock.h"
 #include "store/library.h"
 #include "store/library_change.h"
 
@@ -34,7 +36,7 @@ Json restoreFromCloudImpl(App& app, const std::string& name, const std::optional
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
 
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   LibraryFile* existing = library->findFile(fileId);
@@ -65,7 +67,7 @@ Json restoreFromCloudImpl(App& app, const std::string& name, const std::optional
 
 void registerCloudRestoreOperations(OperationTable& table) {
   table.addGuarded("RestoreFromCloud", [](App& app, const OperationArgs& args) {
-    return restoreFromCloudImpl(app, args.text(0), args.optionalId(1), args.text(2), args.value(3), args.value(4));
+    return restoreFromCloudImpl(app, args.text(0), args.optionalId(1), args.text(2), args.required(3), args.required(4));
   });
   table.add("ApplyRemoteFolder", applyRemoteFolder);
 }

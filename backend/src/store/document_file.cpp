@@ -17,6 +17,11 @@ std::expected<void, std::string> writeDocumentFile(const fs::path& path, std::st
   // Through a symbolic link the link stays and its target gets the new text.
   auto target = platform::writeTarget(path);
   if (!target) return std::unexpected(target.error());
+  // A FIFO, a device or a folder is never replaced by a note.
+  std::error_code ec;
+  const auto status = fs::symlink_status(*target, ec);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status))
+    return std::unexpected("open " + path.string() + ": not a regular file");
   if (auto made = platform::makeDirs(target->parent_path()); !made) return made;
   return platform::writeFileAtomic(*target, text);
 }

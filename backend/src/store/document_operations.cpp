@@ -10,10 +10,12 @@
 #include "app/result.h"
 #include "core/clock.h"
 #include "core/uuid.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/regular_files.h"
 #include "store/document_file.h"
 #include "store/library.h"
+#include "store/note_paths.h"
 #include "store/preferences.h"
 
 namespace mathloom {
@@ -24,11 +26,16 @@ using Json = nlohmann::json;
 FileFilter mathloomFilter() { return {.displayName = "Mathloom Files", .pattern = "*.mathloom"}; }
 
 // The id of the document already at `path`, or a new one when there is
-// none, and the size of what is there.
+// none, and the size of what is there. A library note whose file has gone
+// missing keeps its entry's id, so document and entry still agree.
 std::pair<std::string, std::size_t> keptOrNewId(const fs::path& path) {
-  if (auto text = platform::readFile(path)) {
+  if (auto text = platform::readRegularFile(path)) {
     if (auto id = validDocumentId(*text); id && !id->empty()) return {*id, text->size()};
   }
+  std::error_code ec;
+  const fs::path normal = fs::absolute(path, ec).lexically_normal();
+  for (const auto& f : loadLibrary().files)
+    if (!f.id.empty() && !f.path.empty() && fs::absolute(f.path, ec).lexically_normal() == normal) return {f.id, 0};
   return {newUUID(), 0};
 }
 
@@ -52,6 +59,7 @@ std::string withMathloomExtension(const std::string& path) {
 }
 
 Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const Json& settingsValue) {
+  if (auto allowed = checkNotePath(path); !allowed) return errorResult(allowed.error());
   if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
@@ -66,7 +74,7 @@ Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const J
   {
     // The preview is a convenience for the library's cards: the note is
     // saved whatever happens to the index here.
-    std::lock_guard lock(app.libMu);
+    platform::SharedFileLock lock(app.libMu, libraryIndexPath());
     // Rewriting an index whose content would not change is skipped.
     if (auto library = loadLibraryForChange()) {
       LibraryFile* entry = library->findFile(doc.fileId);
@@ -81,6 +89,7 @@ Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const J
 }
 
 Json openFileImpl(const std::string& path) {
+  if (auto allowed = checkNotePath(path); !allowed) return errorResult(allowed.error());
   auto doc = readDocumentFile(path, kInvalidFileFormat);
   if (!doc) return errorResult(doc.error());
   if (doc->fileId.empty()) {
@@ -96,7 +105,7 @@ Json openFileImpl(const std::string& path) {
 }
 
 Json importFileImpl(App& app, const std::optional<std::string>& folderId) {
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   ShellContext* context = app.ctx();
   if (!context) return errorResult("No file selected");
   const auto chosen = context->openFileDialog({.title = "Import Mathloom File", .defaultDirectory = "", .defaultFilename = "", .filter = mathloomFilter()});
@@ -156,7 +165,7 @@ Json promptOpenDialog(App& app) {
 
 void registerDocumentOperations(OperationTable& table) {
   table.addGuarded("SaveFile", [](App& app, const OperationArgs& args) {
-    return saveFileImpl(app, args.text(0), args.value(1), args.value(2));
+    return saveFileImpl(app, args.text(0), args.required(1), args.required(2));
   });
   table.addGuarded("OpenFile", [](App&, const OperationArgs& args) { return openFileImpl(args.text(0)); });
   table.addGuarded("ImportFile",

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "app/data_folder.h"
 #include "app/result.h"
+#include "platform/file_lock.h"
 #include "store/library.h"
 
 namespace mathloom {
@@ -16,7 +18,7 @@ namespace mathloom {
 // could not be read is never replaced: the change is refused.
 template <class Change>
 nlohmann::json changeLibrary(App& app, Change&& change) {
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   nlohmann::json answer = change(*library);

@@ -10,6 +10,7 @@
 #include "app/result.h"
 #include "core/clock.h"
 #include "core/uuid.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/document_file.h"
 #include "store/library.h"
@@ -38,7 +39,7 @@ void deleteDocument(const std::string& path) {
 }
 
 Json getLibrary(App& app, const OperationArgs&) {
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   return libraryAnswer(loadLibrary());
 }
 
@@ -46,7 +47,7 @@ Json createFile(App& app, const OperationArgs& args) {
   const std::string wanted = args.text(0);
   const auto folderId = args.optionalId(1);
   const std::string id = newUUID();
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   const std::string name = uniqueName(wanted, fileNamesIn(*library, folderId));
@@ -81,7 +82,7 @@ Json createFolder(App& app, const OperationArgs& args) {
 
 Json openFileFromLibrary(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   LibraryFile* entry = library->findFile(id);
@@ -102,7 +103,7 @@ Json openFileFromLibrary(App& app, const OperationArgs& args) {
 
 Json deleteFile(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   std::optional<std::string> removedPath;
@@ -121,7 +122,7 @@ Json deleteFile(App& app, const OperationArgs& args) {
 
 Json deleteFolder(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   std::set<std::string> doomed{id};
@@ -167,7 +168,7 @@ Json renameFolder(App& app, const OperationArgs& args) {
 Json copyFile(App& app, const OperationArgs& args) {
   const std::string id = args.text(0);
   const auto folderId = args.optionalId(1);
-  std::lock_guard lock(app.libMu);
+  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   const LibraryFile* source = library->findFile(id);

@@ -2,22 +2,26 @@
 #include <mutex>
 
 #include "app/app.h"
+#include "app/data_folder.h"
 #include "log/file_logger.h"
+#include "platform/file_lock.h"
 
 namespace mathloom {
 
 template <class Change>
 Preferences changePreferences(App& app, Change change) {
-  std::lock_guard lock(app.prefMu);
+  platform::SharedFileLock lock(app.prefMu, preferencesPath());
   auto loaded = loadPreferencesForChange();
   if (!loaded) {
-    fileLogger().Warning("preferences left unchanged: " + loaded.error());
+    // Preference failures are silent to the user; the log keeps them below
+    // warning level so they never become error reports.
+    fileLogger().Info("preferences left unchanged: " + loaded.error());
     Preferences answer;
     change(answer);
     return answer;
   }
   change(*loaded);
-  if (auto saved = savePreferences(*loaded); !saved) fileLogger().Warning("saving preferences failed: " + saved.error());
+  if (auto saved = savePreferences(*loaded); !saved) fileLogger().Info("saving preferences failed: " + saved.error());
   return *loaded;
 }
 
