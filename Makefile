@@ -29,8 +29,9 @@ deps:
 
 build: frontend backend
 
+# Test builds also carry the interface's test pages (frontend/src/testPages).
 frontend:
-	cd frontend && npm run --silent build
+	cd frontend && MATHLOOM_TEST_PAGES=$(TEST_HOOKS) npm run --silent build
 
 backend:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMATHLOOM_TEST_HOOKS=$(TEST_HOOKS) >/dev/null

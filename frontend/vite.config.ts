@@ -15,8 +15,14 @@ function devBridgeToken(): Plugin {
   };
 }
 
+// Test builds (`make build TEST_HOOKS=ON`, which `make test` and `make bench`
+// run) and the unit tests carry the pages under src/testPages; release builds
+// compile them out.
+const testPages = process.env.MATHLOOM_TEST_PAGES === 'ON' || process.env.VITEST === 'true';
+
 export default defineConfig({
   plugins: [react(), devBridgeToken()],
+  define: { __MATHLOOM_TEST_PAGES__: JSON.stringify(testPages) },
   // The built page is served from the app's own scheme; relative asset paths keep it origin-agnostic.
   base: './',
   build: {

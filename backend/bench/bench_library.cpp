@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/data_folder.h"
+#include "kernel/folders.h"
 #include "core/uuid.h"
 #include "platform/files.h"
 #include "platform/memory.h"

@@ -7,6 +7,7 @@ import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { appBinary, launchApp, type AppDirs, type RunningApp } from './harness';
+import { brokenImageReported, pageSettled } from './pageSignals';
 
 let app: RunningApp | undefined;
 
@@ -54,21 +55,30 @@ async function start(prepare?: (dirs: AppDirs) => void): Promise<RunningApp> {
   return app;
 }
 
-/** Records the name and arguments of every bridge call the page makes from now on. */
+/** Records the name and arguments of every bridge call the page makes from now on, and the names of those answered. */
 async function recordCalls() {
   await app!.browser.execute(() => {
     const w = window as unknown as {
       calls: [string, unknown[]][];
+      answered: string[];
       mathloomBridge: { call(name: string, args: unknown[]): Promise<unknown> };
     };
     w.calls = [];
+    w.answered = [];
     const original = w.mathloomBridge.call.bind(w.mathloomBridge);
     w.mathloomBridge.call = (name, args) => {
       w.calls.push([name, args]);
-      return original(name, args);
+      const answer = original(name, args);
+      const note = () => void w.answered.push(name);
+      answer.then(note, note);
+      return answer;
     };
   });
 }
+
+/** How many calls of this operation have been answered. */
+const answered = async (name: string) =>
+  ((await app!.browser.execute(() => (window as unknown as { answered: string[] }).answered)) as string[]).filter((n) => n === name).length;
 
 const callsOf = async (name: string) =>
   ((await app!.browser.execute(() => (window as unknown as { calls: [string, unknown[]][] }).calls)) as [string, unknown[]][])
@@ -220,7 +230,8 @@ describe('library dashboard', () => {
     // a missing note cannot be dragged
     await b().$(inside('breadcrumb', 'button', 'My Notes')).click();
     await dragOnto(`.note-card[data-id="${file['Lost proof']}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
-    await b().pause(300);
+    await pageSettled(b());
+    expect(await callsOf('RelocateFile')).not.toContainEqual([file['Lost proof'], folder.Algebra]);
     expect(await folderOf('Lost proof')).toBeNull();
 
     // a folder dropped on itself is refused with a toast
@@ -240,7 +251,7 @@ describe('library dashboard', () => {
     });
     const card = await b().$('.note-card');
     await card.$('.note-card-preview .katex').waitForExist();
-    await b().pause(500); // give a broken image time to fire its handler, were it kept
+    await brokenImageReported(b());
     const report = await b().execute(() => {
       const preview = document.querySelector('.note-card-preview')!;
       document.querySelectorAll('.note-card-preview a').forEach((a) => (a as HTMLElement).click());
@@ -278,8 +289,8 @@ describe('library dashboard', () => {
     // a cancelled dialog imports nothing and shows nothing
     await app!.call('TestQueueDialogAnswer', '');
     await b().$('button[title="Import file"]').click();
-    await b().waitUntil(async () => (await callsOf('ImportFile')).length === 2);
-    await b().pause(300);
+    await b().waitUntil(async () => (await answered('ImportFile')) === 2);
+    await pageSettled(b());
     expect(await cardNames('note')).toEqual(['Lecture notes']);
     expect(await b().$$('.toast').length).toBe(0);
   });

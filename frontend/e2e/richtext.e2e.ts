@@ -4,6 +4,7 @@ import { strict as assert } from 'node:assert';
 import { afterAll, beforeAll, describe, it } from 'vitest';
 import { Key } from 'webdriverio';
 import { launchApp, type RunningApp } from './harness';
+import { brokenImageReported } from './pageSignals';
 import { openRichTextPage } from './richTextPage';
 
 let app: RunningApp;
@@ -22,7 +23,16 @@ const open = (value = '') => openRichTextPage(browser, value);
 async function edit() {
   await browser.$('.rich-text-field .box-content').doubleClick();
   await browser.$('.rich-text-field [contenteditable="true"]').waitForExist({ timeout: 5000 });
-  await browser.pause(100);
+  // Edit mode puts the caret into the field.
+  await browser.waitUntil(
+    () =>
+      browser.execute(() => {
+        const root = document.querySelector('.rich-text-field [contenteditable="true"]');
+        const anchor = window.getSelection()?.anchorNode;
+        return !!root && document.activeElement === root && !!anchor && root.contains(anchor);
+      }),
+    { timeout: 5000, timeoutMsg: 'the field took the focus and the caret' },
+  );
 }
 
 /** Types text one key at a time: the driver drops the second of two equal keys sent together. */
@@ -49,7 +59,24 @@ async function caretToStart() {
     selection.removeAllRanges();
     selection.addRange(range);
   });
-  await browser.pause(50);
+  // The editor reads the new selection from the page's selection events.
+  await browser.waitUntil(
+    () =>
+      browser.execute(() => {
+        type Point = { key: string; offset: number };
+        type Editor = {
+          getEditorState(): { _selection: { anchor?: Point; focus?: Point } | null };
+          getElementByKey(key: string): HTMLElement | null;
+        };
+        const root = document.querySelector('.rich-text-field [contenteditable="true"]') as HTMLElement & { __lexicalEditor?: Editor };
+        const editor = root?.__lexicalEditor;
+        const { anchor, focus } = editor?.getEditorState()._selection ?? {};
+        if (!editor || !anchor || !focus || anchor.offset !== 0 || focus.key !== anchor.key || focus.offset !== 0) return false;
+        const first = document.createTreeWalker(root, NodeFilter.SHOW_TEXT).nextNode();
+        return !!first && !!editor.getElementByKey(anchor.key)?.contains(first);
+      }),
+    { timeout: 3000, timeoutMsg: 'the editor took the caret at the start' },
+  );
 }
 
 describe('rich-text field', () => {
@@ -130,7 +157,15 @@ describe('rich-text field', () => {
     await open('<p>base</p>');
     await edit();
     await type(' one');
-    await browser.pause(1200); // a new step after the merge window
+    await storedBecomes((h) => h.includes('base one'), 'first step typed');
+    // The field merges edits less than 1000 ms apart into one step: let the
+    // page's own clock pass that window before the second step.
+    const written = await browser.execute(() => Date.now());
+    await browser.waitUntil(() => browser.execute((since: number) => Date.now() > since + 1000, written), {
+      timeout: 5000,
+      interval: 100,
+      timeoutMsg: 'the merge window passed',
+    });
     await type(' two');
     await storedBecomes((h) => h.includes('base one two'), 'typed');
     await browser.keys([Key.Ctrl, 'z']);
@@ -200,12 +235,13 @@ describe('rich-text field', () => {
     await storedBecomes((h) => h.includes('pasted'), 'pasted text');
     await browser.$('.playground-outside').click();
     await browser.waitUntil(async () => !(await editing()), { timeout: 3000, timeoutMsg: 'click outside leaves edit mode' });
-    await browser.pause(500);
+    await brokenImageReported(browser);
     assert.equal(await browser.execute(() => (window as unknown as { __ran?: number }).__ran ?? 0), 0);
     assert.ok(!(await stored()).includes('<img'));
 
     await open('<p>shown<img src=x onerror="window.__ran = 1"></p>');
-    await browser.pause(500);
+    await browser.$('.rich-text-field img').waitForExist({ timeout: 3000 });
+    await brokenImageReported(browser);
     assert.equal(await browser.execute(() => (window as unknown as { __ran?: number }).__ran ?? 0), 0);
     assert.ok(await browser.$('.rich-text-field img').isExisting(), 'the image itself is shown');
   });

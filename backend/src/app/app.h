@@ -1,56 +1,53 @@
 #pragma once
-// The one application object. The page reaches the backend only through the
-// operations in its table; the shell hands it a context once the window exists.
+// The composition root: builds the services every module receives, the
+// modules themselves and the operation table, registers each module's
+// operations, and runs their start-up work in order. Nothing outside app/
+// knows this class.
 
-#include <atomic>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <string>
 #include <string_view>
 
-#include "app/operation_table.h"
-#include "app/shell_context.h"
+#include "kernel/operation_table.h"
+#include "kernel/services.h"
+#include "store/store.h"
 
 namespace mathloom {
 
 class App {
  public:
   App();
+  // Stops the task runner first: every background thread has ended before
+  // the modules and the table it might use are destroyed.
+  ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // The shell context, or nullptr until Startup stored it. Written once.
-  ShellContext* ctx() const { return ctx_.load(std::memory_order_acquire); }
-
-  // Guards every read-modify-write of the library index. Never held with prefMu.
-  std::mutex libMu;
-  // Guards every read-modify-write of the preferences.
-  std::mutex prefMu;
-
   // Calls a bound operation by name with positional JSON arguments. Never throws.
-  nlohmann::json call(std::string_view name, const nlohmann::json& args) { return table_.call(*this, name, args); }
+  nlohmann::json call(std::string_view name, const nlohmann::json& args) const { return table_.call(name, args); }
   const OperationTable& operations() const { return table_; }
+  const Services& services() const { return services_; }
+  // The store module, whose locks tests hold.
+  Store& store() { return store_; }
 
-  // The start-up hook, called once by the shell on a task of its own.
+  // Set from the command line before start-up: this run follows an update.
+  void setJustUpdated(bool value) { justUpdated_ = value; }
+
+  // The start-up hook, called once by the shell on a task of its own: stores
+  // the context, then runs each module's start-up work in order.
   void Startup(ShellContext* context);
   // Stores a context without the start-up work and its background tasks, for
   // tests of operations that need a window.
-  void useContextForTesting(ShellContext* context) { ctx_.store(context, std::memory_order_release); }
-
-  // Sends a backend event to the page; dropped while there is no context.
-  void emitEvent(const std::string& name, const nlohmann::json& data = nullptr) const;
+  void useContextForTesting(ShellContext* context) { shell_.set(context); }
 
  private:
-  std::atomic<ShellContext*> ctx_{nullptr};
+  Clock clock_;
+  ShellAccess shell_;
+  EventSink events_{shell_};
+  TaskRunner tasks_;
+  Services services_{shell_, events_, tasks_, clock_};
+  Store store_{services_};
   OperationTable table_;
+  bool justUpdated_ = false;
 };
-
-// The process-wide reference to the App, empty until main published it.
-App* currentApp();
-void publishApp(App* app);
-
-// Set by "--updated" on the command line: this run follows an update.
-bool justUpdated();
-void setJustUpdated(bool value);
 
 }  // namespace mathloom

@@ -2,10 +2,14 @@
 // File access with failures as values. Error texts follow the form
 // "<operation> <path>: <reason>" that the interface shows to the user.
 
+#include <chrono>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mathloom::platform {
 
@@ -33,6 +37,22 @@ FileResult writeFilePlain(const fs::path& path, std::string_view data, unsigned 
 FileResult removeFile(const fs::path& path);
 
 bool fileExists(const fs::path& path);
+
+// True when nothing at all is at `path` (a dangling link counts as something)
+// or a folder on the way is missing; false when it exists or cannot be told.
+bool isAbsent(const fs::path& path);
+
+// Renames `from` to `to`, replacing `to`. Fails as "rename <from>: <reason>".
+FileResult renameFile(const fs::path& from, const fs::path& to);
+
+// The size in bytes, or none when the file cannot be examined.
+std::optional<std::uintmax_t> fileSize(const fs::path& path);
+
+// When the file was last changed, or none when it cannot be examined.
+std::optional<std::chrono::system_clock::time_point> lastModified(const fs::path& path);
+
+// The names in a folder ("." and ".." left out); empty when it cannot be read.
+std::vector<std::string> listFolder(const fs::path& dir);
 
 // "open /x: permission denied" from an errno value.
 std::string systemErrorText(std::string_view operation, const fs::path& path, int err);

@@ -4,14 +4,16 @@
 
 #include "shell/asset_catalog.h"
 #include "shell/bridge_message.h"
+#include "shell/gobject_ptr.h"
 
 namespace mathloom {
 
 namespace {
 
-void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 length, int status,
+void respond(WebKitURISchemeRequest* request, GObjectPtr<GInputStream> body, gint64 length, int status,
              std::string_view mimeType) {
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, length);
+  const GObjectPtr<WebKitURISchemeResponse> owned(webkit_uri_scheme_response_new(body.get(), length));
+  WebKitURISchemeResponse* response = owned.get();
   webkit_uri_scheme_response_set_status(response, status, nullptr);
   webkit_uri_scheme_response_set_content_type(response, std::string(mimeType).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -21,8 +23,6 @@ void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(body);
 }
 
 void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
@@ -31,19 +31,20 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
   std::optional<EmbeddedAsset> asset;
   if (isAppOrigin(uri)) asset = findAsset(embeddedAssets(), webkit_uri_scheme_request_get_path(request));
   if (!asset) {
-    respond(request, g_memory_input_stream_new(), 0, 404, "text/plain");
+    respond(request, GObjectPtr<GInputStream>(g_memory_input_stream_new()), 0, 404, "text/plain");
     return;
   }
   if (asset->path == "index.html" && webkit_uri_scheme_request_get_web_view(request) == grant->view) {
     const std::string page = withBridgeToken(asset->bytes, grant->token);
-    GBytes* bytes = g_bytes_new(page.data(), page.size());
-    respond(request, g_memory_input_stream_new_from_bytes(bytes), static_cast<gint64>(page.size()), 200,
-            mimeTypeFor(asset->path));
-    g_bytes_unref(bytes);
+    const GBytesPtr bytes(g_bytes_new(page.data(), page.size()));
+    respond(request, GObjectPtr<GInputStream>(g_memory_input_stream_new_from_bytes(bytes.get())),
+            static_cast<gint64>(page.size()), 200, mimeTypeFor(asset->path));
     return;
   }
   // Embedded bytes live as long as the program: served without copying.
-  respond(request, g_memory_input_stream_new_from_data(asset->bytes.data(), static_cast<gssize>(asset->bytes.size()), nullptr),
+  respond(request,
+          GObjectPtr<GInputStream>(g_memory_input_stream_new_from_data(
+              asset->bytes.data(), static_cast<gssize>(asset->bytes.size()), nullptr)),
           static_cast<gint64>(asset->bytes.size()), 200, mimeTypeFor(asset->path));
 }
 

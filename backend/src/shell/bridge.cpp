@@ -1,10 +1,8 @@
 #include "shell/bridge.h"
 
-#include <system_error>
-#include <thread>
-
-#include "app/result.h"
+#include "kernel/result.h"
 #include "shell/bridge_message.h"
+#include "shell/gobject_ptr.h"
 #include "shell/main_thread.h"
 #include "shell/test_hooks.h"
 
@@ -13,7 +11,7 @@ namespace mathloom {
 namespace {
 
 struct BridgeBinding {
-  App& app;
+  const ShellBackend& backend;
   const std::string& token;
 };
 
@@ -21,35 +19,27 @@ struct BridgeBinding {
 class PendingReply {
  public:
   PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+      : reply_(webkit_script_message_reply_ref(reply)), context_(addRef(context)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() {
-    webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
-  }
+  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
 
   // Main thread only.
   void send(const std::string& answer) {
-    JSCValue* value = jsc_value_new_string(context_, answer.c_str());
-    webkit_script_message_reply_return_value(reply_, value);
-    g_object_unref(value);
+    const GObjectPtr<JSCValue> value(jsc_value_new_string(context_.get(), answer.c_str()));
+    webkit_script_message_reply_return_value(reply_, value.get());
   }
 
  private:
   WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
+  GObjectPtr<JSCContext> context_;
 };
 
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                          gpointer data) {
   const auto* binding = static_cast<BridgeBinding*>(data);
   std::string text;
-  if (jsc_value_is_string(value)) {
-    gchar* raw = jsc_value_to_string(value);
-    text = raw;
-    g_free(raw);
-  }
+  if (jsc_value_is_string(value)) text = GCharPtr(jsc_value_to_string(value)).get();
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
 
   auto call = parseBridgeMessage(text, binding->token);
@@ -57,25 +47,22 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     pending->send(bridgeAnswerText(errorResult(call.error())));
     return TRUE;
   }
-  try {
-    std::thread([&app = binding->app, call = *std::move(call), pending]() mutable {
-      std::string answer = bridgeAnswerText(dispatchBridgeCall(app, call));
-      // The reply is handed over whole: it must be released on the main thread.
-      postToMainThread([pending = std::move(pending), answer = std::move(answer)] {
-        pending->send(answer);
-        afterBridgeAnswer();
-      });
-    }).detach();
-  } catch (const std::system_error& e) {
-    pending->send(bridgeAnswerText(errorResult(std::string("cannot start the call: ") + e.what())));
-  }
+  // Called once, on the call's task (or here when the app is closing). The
+  // pending reply is moved out and handed over whole: it must be released on
+  // the main thread, never with the task's copy of this function.
+  startBridgeCall(binding->backend, *std::move(call), [pending](std::string answer) mutable {
+    postToMainThread([pending = std::move(pending), answer = std::move(answer)] {
+      pending->send(answer);
+      afterBridgeAnswer();
+    });
+  });
   return TRUE;
 }
 
 }  // namespace
 
-void installBridge(WebKitUserContentManager* manager, App& app, const std::string& token) {
-  auto* binding = new BridgeBinding{app, token};
+void installBridge(WebKitUserContentManager* manager, const ShellBackend& backend, const std::string& token) {
+  auto* binding = new BridgeBinding{backend, token};
   const std::string signal = "script-message-with-reply-received::" + std::string(kBridgeHandlerName);
   g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(onScriptMessage), binding,
                         [](gpointer data, GClosure*) { delete static_cast<BridgeBinding*>(data); },

@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "shell/shell_backend.h"
+
 namespace mathloom {
 
-class App;
-
-// Registers the bridge handler on `manager`. Each call runs on a thread of
-// its own and is answered on the main thread; every call gets an answer.
-// `app` and `token` must outlive the manager.
-void installBridge(WebKitUserContentManager* manager, App& app, const std::string& token);
+// Registers the bridge handler on `manager`. Each call runs as a task of its
+// own and is answered on the main thread; every call gets an answer.
+// `backend` and `token` must outlive the manager.
+void installBridge(WebKitUserContentManager* manager, const ShellBackend& backend, const std::string& token);
 
 }  // namespace mathloom

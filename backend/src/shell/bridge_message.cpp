@@ -1,7 +1,6 @@
 #include "shell/bridge_message.h"
 
-#include "app/app.h"
-#include "app/result.h"
+#include "kernel/result.h"
 #include "core/json_reader.h"
 #include "core/uuid.h"
 #include "shell/test_hooks.h"
@@ -44,13 +43,22 @@ std::expected<BridgeCall, std::string> parseBridgeMessage(std::string_view text,
   return call;
 }
 
-nlohmann::json dispatchBridgeCall(App& app, const BridgeCall& call) {
+nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall& call) {
   try {
-    if (auto hooked = runTestHook(app, call.name, call.args)) return *std::move(hooked);
+    if (auto hooked = runTestHook(backend.services, call.name, call.args)) return *std::move(hooked);
   } catch (...) {
     return errorResult("internal error");
   }
-  return app.call(call.name, call.args);
+  return backend.operations.call(call.name, call.args);
+}
+
+void startBridgeCall(const ShellBackend& backend, BridgeCall call, std::function<void(std::string)> reply) {
+  // `reply` is shared between the task and the refusal below: when the task
+  // cannot start it has not run, so it is called exactly once either way.
+  const auto started = backend.services.tasks.run([&backend, call = std::move(call), reply](std::stop_token) {
+    reply(bridgeAnswerText(dispatchBridgeCall(backend, call)));
+  });
+  if (!started) reply(bridgeAnswerText(errorResult(started.error())));
 }
 
 std::string bridgeAnswerText(const nlohmann::json& answer) {

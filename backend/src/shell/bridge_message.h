@@ -6,13 +6,14 @@
 // embedded in a note) cannot call operations.
 
 #include <expected>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-namespace mathloom {
+#include "shell/shell_backend.h"
 
-class App;
+namespace mathloom {
 
 // The name the page's script-message handler is registered under.
 inline constexpr std::string_view kBridgeHandlerName = "mathloom";
@@ -33,7 +34,12 @@ std::expected<BridgeCall, std::string> parseBridgeMessage(std::string_view text,
 
 // Runs the call: a test hook when one claims the name, else the operation.
 // Never throws.
-nlohmann::json dispatchBridgeCall(App& app, const BridgeCall& call);
+nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall& call);
+
+// Runs the call on a task of its own and hands the answer text to `reply`
+// on that task's thread. When the task cannot start (the application is
+// closing, or no thread is left) the call is answered at once with the reason.
+void startBridgeCall(const ShellBackend& backend, BridgeCall call, std::function<void(std::string)> reply);
 
 // The answer as the page receives it; never throws, even on invalid UTF-8.
 std::string bridgeAnswerText(const nlohmann::json& answer);

@@ -3,13 +3,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
-#include "app/app.h"
 #include "build_config.h"
-#include "log/file_logger.h"
+#include "kernel/file_logger.h"
 #include "platform/single_instance.h"
 #include "shell/asset_catalog.h"
 #include "shell/asset_scheme.h"
@@ -56,9 +55,20 @@ GtkWidget* createWindow() {
   return window;
 }
 
+// After the window closed: no task starts any more, and those still running
+// finish while the main loop keeps turning, since they may wait for it (a
+// reply to post, a dialog to answer, which the closing context refuses).
+void finishRunningTasks(TaskRunner& tasks) {
+  tasks.close();
+  while (!tasks.waitIdle(std::chrono::milliseconds(10))) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  }
+}
+
 }  // namespace
 
-int runDesktopShell(App& app, const ShellOptions& options) {
+int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
   const auto lock = platform::acquireSingleInstanceLock(platform::singleInstanceLockPath());
   if (lock == platform::InstanceLock::HeldByAnother) return 0;  // the running instance stays as it is
   // Without a lock file (a read-only runtime folder) running beats refusing to start.
@@ -77,7 +87,7 @@ int runDesktopShell(App& app, const ShellOptions& options) {
   askWhereToSaveDownloads(context);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  installBridge(content, app, grant.token);
+  installBridge(content, backend, grant.token);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                             content, "is-controlled-by-automation", options.automation ? TRUE : FALSE,
@@ -99,11 +109,15 @@ int runDesktopShell(App& app, const ShellOptions& options) {
                                                     : appStartUri().c_str());
   gtk_widget_show_all(window);
 
-  // The context outlives every task that may still use it.
+  // Lives for the rest of the process: the backend keeps its address.
   auto* shellContext = new GtkShellContext(GTK_WINDOW(window), view);
-  std::thread([&app, shellContext] { app.Startup(shellContext); }).detach();
+  if (auto started = backend.services.tasks.run([&backend, shellContext](std::stop_token) { backend.startUp(shellContext); });
+      !started)
+    return startupFailure(started.error());
 
   gtk_main();
+  shellContext->close();
+  finishRunningTasks(backend.services.tasks);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include "shell/gobject_ptr.h"
+
 namespace mathloom {
 
 std::expected<void, std::string> openUriExternally(const std::string& uri) {
@@ -13,12 +15,9 @@ std::expected<void, std::string> openUriExternally(const std::string& uri) {
 }
 
 std::expected<void, std::string> openPathWithDefaultApp(const std::string& path) {
-  GFile* file = g_file_new_for_path(path.c_str());
-  gchar* uri = g_file_get_uri(file);
-  g_object_unref(file);
-  auto opened = openUriExternally(uri);
-  g_free(uri);
-  return opened;
+  const GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+  const GCharPtr uri(g_file_get_uri(file.get()));
+  return openUriExternally(uri.get());
 }
 
 }  // namespace mathloom

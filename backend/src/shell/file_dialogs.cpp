@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "shell/gobject_ptr.h"
 #include "shell/test_hooks.h"
 
 namespace mathloom {
@@ -25,10 +26,10 @@ std::expected<std::string, std::string> runFileDialog(GtkWindow* parent, FileDia
                                                       const FileDialogOptions& options) {
   const bool save = kind == FileDialogKind::Save;
   if (auto scripted = scriptedDialogAnswer(save, options)) return *scripted;
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+  const GObjectPtr<GtkFileChooserNative> dialog(gtk_file_chooser_native_new(
       options.title.c_str(), parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-      save ? "_Save" : "_Open", "_Cancel");
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+      save ? "_Save" : "_Open", "_Cancel"));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   if (!options.defaultDirectory.empty()) gtk_file_chooser_set_current_folder(chooser, options.defaultDirectory.c_str());
   if (save) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -42,13 +43,9 @@ std::expected<std::string, std::string> runFileDialog(GtkWindow* parent, FileDia
   }
 
   std::string path;
-  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    if (gchar* chosen = gtk_file_chooser_get_filename(chooser)) {
-      path = chosen;
-      g_free(chosen);
-    }
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog.get())) == GTK_RESPONSE_ACCEPT) {
+    if (const GCharPtr chosen{gtk_file_chooser_get_filename(chooser)}) path = chosen.get();
   }
-  g_object_unref(dialog);
   return path;
 }
 

@@ -7,7 +7,7 @@
 #include <expected>
 #include <string>
 
-#include "app/shell_context.h"
+#include "kernel/shell_context.h"
 
 namespace mathloom {
 

@@ -9,15 +9,22 @@
 namespace mathloom {
 
 std::expected<std::string, std::string> GtkShellContext::openFileDialog(const FileDialogOptions& options) {
-  return runOnMainThreadAndWait([&] { return runFileDialog(window_, FileDialogKind::Open, options); });
+  return runOnMainThreadAndWait([&]() -> std::expected<std::string, std::string> {
+    if (closed_.load()) return std::string();
+    return runFileDialog(window_.get(), FileDialogKind::Open, options);
+  });
 }
 
 std::expected<std::string, std::string> GtkShellContext::saveFileDialog(const FileDialogOptions& options) {
-  return runOnMainThreadAndWait([&] { return runFileDialog(window_, FileDialogKind::Save, options); });
+  return runOnMainThreadAndWait([&]() -> std::expected<std::string, std::string> {
+    if (closed_.load()) return std::string();
+    return runFileDialog(window_.get(), FileDialogKind::Save, options);
+  });
 }
 
 void GtkShellContext::emitEvent(const std::string& name, const nlohmann::json& data) {
-  postToMainThread([view = view_, name, payload = bridgeAnswerText(data)] {
+  postToMainThread([this, name, payload = bridgeAnswerText(data)] {
+    if (closed_.load()) return;
     // The page's bridge module defines the entry point; before it has, or on
     // a page without it, the event is dropped like any unsubscribed event.
     // Name and payload travel as arguments, never as script text.
@@ -27,7 +34,7 @@ void GtkShellContext::emitEvent(const std::string& name, const nlohmann::json& d
     g_variant_builder_init(&args, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&args, "{sv}", "name", g_variant_new_string(toValidUtf8(name).c_str()));
     g_variant_builder_add(&args, "{sv}", "payload", g_variant_new_string(payload.c_str()));
-    webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, g_variant_builder_end(&args), nullptr,
+    webkit_web_view_call_async_javascript_function(view_.get(), body.c_str(), -1, g_variant_builder_end(&args), nullptr,
                                                    nullptr, nullptr, nullptr, nullptr);
   });
 }

@@ -4,13 +4,18 @@
 
 #include <webkit2/webkit2.h>
 
-#include "app/shell_context.h"
+#include <atomic>
+
+#include "kernel/shell_context.h"
+#include "shell/gobject_ptr.h"
 
 namespace mathloom {
 
 class GtkShellContext final : public ShellContext {
  public:
-  GtkShellContext(GtkWindow* window, WebKitWebView* view) : window_(window), view_(view) {}
+  // Holds references, so the window and view stay valid objects while tasks
+  // that ended up with this context finish after the window closed.
+  GtkShellContext(GtkWindow* window, WebKitWebView* view) : window_(addRef(window)), view_(addRef(view)) {}
 
   std::expected<std::string, std::string> openFileDialog(const FileDialogOptions& options) override;
   std::expected<std::string, std::string> saveFileDialog(const FileDialogOptions& options) override;
@@ -19,9 +24,14 @@ class GtkShellContext final : public ShellContext {
   std::expected<void, std::string> openUrl(const std::string& url) override;
   std::expected<void, std::string> openPath(const std::string& path) override;
 
+  // Main thread, once the window has closed: dialogs answer "cancelled"
+  // without showing and events are dropped.
+  void close() { closed_.store(true); }
+
  private:
-  GtkWindow* window_;
-  WebKitWebView* view_;
+  GObjectPtr<GtkWindow> window_;
+  GObjectPtr<WebKitWebView> view_;
+  std::atomic<bool> closed_{false};
 };
 
 }  // namespace mathloom

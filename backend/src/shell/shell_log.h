@@ -2,7 +2,7 @@
 // Routes the shell's own messages (GLib, GTK, WebKit) into the application
 // log, from `threshold` up; unconditional prints always go through.
 
-#include "log/file_logger.h"
+#include "kernel/file_logger.h"
 
 namespace mathloom {
 

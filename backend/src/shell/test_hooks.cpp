@@ -7,8 +7,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "app/app.h"
-#include "app/result.h"
+#include "kernel/result.h"
 
 namespace mathloom {
 
@@ -38,11 +37,11 @@ std::optional<std::string> scriptedDialogAnswer(bool save, const FileDialogOptio
   return answer;
 }
 
-std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const nlohmann::json& args) {
+std::optional<nlohmann::json> runTestHook(const Services& services, std::string_view name, const nlohmann::json& args) {
   // Lets end-to-end tests make the backend emit an event of their choice.
   if (name == "TestEmitEvent") {
     if (args.empty() || !args[0].is_string()) return errorResult("TestEmitEvent: event name expected");
-    app.emitEvent(args[0].get<std::string>(), args.size() > 1 ? args[1] : nlohmann::json(nullptr));
+    services.events.emit(args[0].get<std::string>(), args.size() > 1 ? args[1] : nlohmann::json(nullptr));
     return okResult();
   }
   if (name == "TestQueueDialogAnswer") {
@@ -53,12 +52,12 @@ std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const
   if (name == "TestDialogRequests") {
     std::lock_guard lock(gDialogMu);
     // "contextReady": Startup has stored the shell context, so dialogs can show.
-    return okResult({{"requests", gDialogRequests}, {"contextReady", app.ctx() != nullptr}});
+    return okResult({{"requests", gDialogRequests}, {"contextReady", services.shell.get() != nullptr}});
   }
   // Shows a file dialog through the shell context, as an operation would:
   // kind ("open"/"save"), title, folder, file name, filter name, pattern.
   if (name == "TestFileDialog") {
-    ShellContext* context = app.ctx();
+    ShellContext* context = services.shell.get();
     if (!context) return errorResult("context is nil");
     const FileDialogOptions options{textArg(args, 1), textArg(args, 2), textArg(args, 3),
                                     {textArg(args, 4), textArg(args, 5)}};

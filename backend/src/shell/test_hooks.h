@@ -7,14 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell_context.h"
+#include "kernel/services.h"
 
 namespace mathloom {
 
-class App;
-
 // The answer when `name` is a test hook, std::nullopt otherwise.
-std::optional<nlohmann::json> runTestHook(App& app, std::string_view name, const nlohmann::json& args);
+std::optional<nlohmann::json> runTestHook(const Services& services, std::string_view name, const nlohmann::json& args);
 
 // Called on the main thread after each bridge answer went to the page. With
 // MATHLOOM_QUIT_AFTER_FIRST_ANSWER=1 the first one ends the run, which lets

@@ -2,7 +2,7 @@
 
 namespace mathloom {
 
-std::optional<nlohmann::json> runTestHook(App&, std::string_view, const nlohmann::json&) { return std::nullopt; }
+std::optional<nlohmann::json> runTestHook(const Services&, std::string_view, const nlohmann::json&) { return std::nullopt; }
 
 void afterBridgeAnswer() {}
 

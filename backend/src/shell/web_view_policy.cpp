@@ -1,8 +1,9 @@
 #include "shell/web_view_policy.h"
 
-#include "log/file_logger.h"
+#include "kernel/file_logger.h"
 #include "shell/external_launch.h"
 #include "shell/file_dialogs.h"
+#include "shell/gobject_ptr.h"
 #include "shell/navigation_rules.h"
 
 namespace mathloom {
@@ -87,10 +88,9 @@ gboolean onDecideDestination(WebKitDownload* download, gchar* suggestedName, gpo
     webkit_download_cancel(download);
     return TRUE;
   }
-  gchar* uri = g_filename_to_uri(chosen->c_str(), nullptr, nullptr);
+  const GCharPtr uri(g_filename_to_uri(chosen->c_str(), nullptr, nullptr));
   webkit_download_set_allow_overwrite(download, TRUE);  // the dialog already asked
-  webkit_download_set_destination(download, uri);
-  g_free(uri);
+  webkit_download_set_destination(download, uri.get());
   return TRUE;
 }
 

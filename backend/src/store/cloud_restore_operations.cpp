@@ -2,48 +2,45 @@
 
 #include <mutex>
 
-#include "app/app.h"
-#include "app/data_folder.h"
-#include "app/result.h"
-#include "core/clock.h"
+#include "kernel/operation_table.h"
+#include "kernel/result.h"
 #include "store/document_file.h"
 #include "platform/file_lock.h"
 #include "store/library.h"
 #include "store/library_change.h"
+#include "store/store.h"
 
 namespace mathloom {
 namespace {
 
 using Json = nlohmann::json;
 
-Json applyRemoteFolder(App& app, const OperationArgs& args) {
+Json applyRemoteFolder(Store& store, const OperationArgs& args) {
   LibraryFolder record{
       .id = args.text(0), .name = args.text(1), .parentId = args.optionalId(2), .updatedAt = args.text(3)};
-  return changeLibrary(app, [&](Library& library) {
+  return changeLibrary(store, [&](Library& library) {
     if (LibraryFolder* folder = library.findFolder(record.id)) *folder = std::move(record);
     else library.folders.push_back(std::move(record));
     return okResult();
   });
 }
 
-}  // namespace
-
-Json restoreFromCloudImpl(App& app, const std::string& name, const std::optional<std::string>& folderId,
-                          const std::string& fileId, const Json& blocks, const Json& settingsValue) {
+Json restoreFromCloud(Store& store, const std::string& name, const std::optional<std::string>& folderId,
+                      const std::string& fileId, const Json& blocks, const Json& settingsValue) {
   // The id names the document file: one from the cloud must not lead elsewhere.
   if (!isSafeFileId(fileId)) return errorResult("Invalid file id");
   if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
 
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   LibraryFile* existing = library->findFile(fileId);
   const auto folder = existing ? existing->folderId : folderId;
   const std::string entryName = existing ? name : uniqueName(name, fileNamesIn(*library, folder));
 
-  const std::string now = nowLocalRfc3339();
+  const std::string now = store.nowLocal();
   const fs::path path = libraryDocumentPath(fileId);
   SaveFile doc{.version = 1, .fileId = fileId, .blocks = blocks, .settings = std::move(*settings), .savedAt = now};
   if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc)); !written) return errorResult(written.error());
@@ -65,11 +62,13 @@ Json restoreFromCloudImpl(App& app, const std::string& name, const std::optional
   return okResult(std::move(answer));
 }
 
-void registerCloudRestoreOperations(OperationTable& table) {
-  table.addGuarded("RestoreFromCloud", [](App& app, const OperationArgs& args) {
-    return restoreFromCloudImpl(app, args.text(0), args.optionalId(1), args.text(2), args.required(3), args.required(4));
+}  // namespace
+
+void registerCloudRestoreOperations(OperationTable& table, Store& store) {
+  table.addGuarded("RestoreFromCloud", [&store](const OperationArgs& args) {
+    return restoreFromCloud(store, args.text(0), args.optionalId(1), args.text(2), args.required(3), args.required(4));
   });
-  table.add("ApplyRemoteFolder", applyRemoteFolder);
+  table.add("ApplyRemoteFolder", [&store](const OperationArgs& args) { return applyRemoteFolder(store, args); });
 }
 
 }  // namespace mathloom

@@ -5,11 +5,10 @@
 
 #include <mutex>
 
-#include "app/app.h"
-#include "app/data_folder.h"
-#include "app/result.h"
-#include "core/clock.h"
 #include "core/uuid.h"
+#include "kernel/folders.h"
+#include "kernel/operation_table.h"
+#include "kernel/result.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/regular_files.h"
@@ -17,6 +16,7 @@
 #include "store/library.h"
 #include "store/note_paths.h"
 #include "store/preferences.h"
+#include "store/store.h"
 
 namespace mathloom {
 namespace {
@@ -46,19 +46,7 @@ std::string entryNameFor(const std::string& chosenPath) {
   return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-}  // namespace
-
-fs::path defaultSaveDir() { return dataDir(); }
-
-std::string withMathloomExtension(const std::string& path) {
-  const auto dot = path.rfind('.');
-  const auto separator = path.find_last_of("/\\");
-  const bool dotInName = dot != std::string::npos && (separator == std::string::npos || dot > separator);
-  if (dotInName && path.compare(dot, std::string::npos, kDocumentExtension) == 0) return path;
-  return path + std::string(kDocumentExtension);
-}
-
-Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const Json& settingsValue) {
+Json saveFile(Store& store, const std::string& path, const Json& blocks, const Json& settingsValue) {
   if (auto allowed = checkNotePath(path); !allowed) return errorResult(allowed.error());
   if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
   auto settings = decodeSettings(settingsValue);
@@ -68,13 +56,13 @@ Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const J
                .fileId = std::move(id),
                .blocks = blocks,
                .settings = std::move(*settings),
-               .savedAt = nowLocalRfc3339()};
+               .savedAt = store.nowLocal()};
   if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc, previousSize)); !written)
     return errorResult(written.error());
   {
     // The preview is a convenience for the library's cards: the note is
     // saved whatever happens to the index here.
-    platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+    platform::SharedFileLock lock(store.libMu, libraryIndexPath());
     // Rewriting an index whose content would not change is skipped.
     if (auto library = loadLibraryForChange()) {
       LibraryFile* entry = library->findFile(doc.fileId);
@@ -88,7 +76,7 @@ Json saveFileImpl(App& app, const std::string& path, const Json& blocks, const J
   return okResult({{"fileId", doc.fileId}});
 }
 
-Json openFileImpl(const std::string& path) {
+Json openFile(Store& store, const std::string& path) {
   if (auto allowed = checkNotePath(path); !allowed) return errorResult(allowed.error());
   auto doc = readDocumentFile(path, kInvalidFileFormat);
   if (!doc) return errorResult(doc.error());
@@ -97,16 +85,16 @@ Json openFileImpl(const std::string& path) {
     // (opened by mistake) must not be turned into one.
     if (!hasDocumentShape(platform::readRegularFile(path).value_or(""))) return errorResult(std::string(kInvalidFileFormat));
     doc->fileId = newUUID();
-    doc->savedAt = nowLocalRfc3339();
+    doc->savedAt = store.nowLocal();
     (void)writeDocumentFile(path, encodeDocumentRecord(*doc));
   }
   return okResult(
       {{"blocks", std::move(doc->blocks)}, {"settings", settingsJson(doc->settings)}, {"fileId", doc->fileId}});
 }
 
-Json importFileImpl(App& app, const std::optional<std::string>& folderId) {
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
-  ShellContext* context = app.ctx();
+Json importFile(Store& store, const std::optional<std::string>& folderId) {
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
+  ShellContext* context = store.services.shell.get();
   if (!context) return errorResult("No file selected");
   const auto chosen = context->openFileDialog({.title = "Import Mathloom File", .defaultDirectory = "", .defaultFilename = "", .filter = mathloomFilter()});
   if (!chosen || chosen->empty()) return errorResult("No file selected");
@@ -131,7 +119,7 @@ Json importFileImpl(App& app, const std::optional<std::string>& folderId) {
                             .name = entryNameFor(*chosen),
                             .path = target.string(),
                             .folderId = folderId,
-                            .addedAt = nowLocalRfc3339()});
+                            .addedAt = store.nowLocal()});
   if (auto saved = saveLibrary(*library); !saved) {
     (void)platform::removeFile(target);
     return errorResult(saved.error());
@@ -139,8 +127,8 @@ Json importFileImpl(App& app, const std::optional<std::string>& folderId) {
   return okResult({{"fileId", id}});
 }
 
-Json promptSaveDialog(App& app) {
-  ShellContext* context = app.ctx();
+Json promptSaveDialog(Store& store) {
+  ShellContext* context = store.services.shell.get();
   if (!context) return errorResult("context is nil");
   (void)platform::makeDirs(defaultSaveDir());
   const auto chosen = context->saveFileDialog({.title = "Save As",
@@ -152,8 +140,8 @@ Json promptSaveDialog(App& app) {
   return okResult({{"path", withMathloomExtension(*chosen)}});
 }
 
-Json promptOpenDialog(App& app) {
-  ShellContext* context = app.ctx();
+Json promptOpenDialog(Store& store) {
+  ShellContext* context = store.services.shell.get();
   // Without a window there is nothing to choose from.
   if (!context) return errorResult("cancelled");
   const auto chosen = context->openFileDialog(
@@ -163,15 +151,26 @@ Json promptOpenDialog(App& app) {
   return okResult({{"path", *chosen}});
 }
 
-void registerDocumentOperations(OperationTable& table) {
-  table.addGuarded("SaveFile", [](App& app, const OperationArgs& args) {
-    return saveFileImpl(app, args.text(0), args.required(1), args.required(2));
+}  // namespace
+
+fs::path defaultSaveDir() { return dataDir(); }
+
+std::string withMathloomExtension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  const auto separator = path.find_last_of("/\\");
+  const bool dotInName = dot != std::string::npos && (separator == std::string::npos || dot > separator);
+  if (dotInName && path.compare(dot, std::string::npos, kDocumentExtension) == 0) return path;
+  return path + std::string(kDocumentExtension);
+}
+
+void registerDocumentOperations(OperationTable& table, Store& store) {
+  table.addGuarded("SaveFile", [&store](const OperationArgs& args) {
+    return saveFile(store, args.text(0), args.required(1), args.required(2));
   });
-  table.addGuarded("OpenFile", [](App&, const OperationArgs& args) { return openFileImpl(args.text(0)); });
-  table.addGuarded("ImportFile",
-                   [](App& app, const OperationArgs& args) { return importFileImpl(app, args.optionalId(0)); });
-  table.add("PromptSaveDialog", [](App& app, const OperationArgs&) { return promptSaveDialog(app); });
-  table.add("PromptOpenDialog", [](App& app, const OperationArgs&) { return promptOpenDialog(app); });
+  table.addGuarded("OpenFile", [&store](const OperationArgs& args) { return openFile(store, args.text(0)); });
+  table.addGuarded("ImportFile", [&store](const OperationArgs& args) { return importFile(store, args.optionalId(0)); });
+  table.add("PromptSaveDialog", [&store](const OperationArgs&) { return promptSaveDialog(store); });
+  table.add("PromptOpenDialog", [&store](const OperationArgs&) { return promptOpenDialog(store); });
 }
 
 }  // namespace mathloom

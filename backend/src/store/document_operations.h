@@ -2,21 +2,14 @@
 // SaveFile, OpenFile, ImportFile (guarded), PromptSaveDialog, PromptOpenDialog.
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 namespace mathloom {
 
-class App;
 class OperationTable;
+class Store;
 
-void registerDocumentOperations(OperationTable& table);
-
-nlohmann::json saveFileImpl(App& app, const std::string& path, const nlohmann::json& blocks,
-                            const nlohmann::json& settings);
-nlohmann::json openFileImpl(const std::string& path);
-nlohmann::json importFileImpl(App& app, const std::optional<std::string>& folderId);
+void registerDocumentOperations(OperationTable& table, Store& store);
 
 // The folder the dialogs start in and under whose "files" the library keeps
 // its documents: the data folder.

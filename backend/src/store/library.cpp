@@ -1,11 +1,10 @@
 #include "store/library.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
-#include "app/data_folder.h"
 #include "core/json_writer.h"
+#include "kernel/folders.h"
 #include "platform/files.h"
 #include "store/document.h"
 
@@ -76,12 +75,6 @@ struct LoadOutcome {
   std::optional<std::string> refusal;
 };
 
-bool indexIsAbsent(const fs::path& path) {
-  std::error_code ec;
-  (void)fs::symlink_status(path, ec);
-  return ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
-}
-
 LoadOutcome loadIndex() {
   const fs::path path = libraryIndexPath();
   std::expected<std::string, std::string> text;
@@ -91,20 +84,22 @@ LoadOutcome loadIndex() {
     std::this_thread::sleep_for(kReadRetryWait);
   }
   if (!text) {
-    if (indexIsAbsent(path)) return {};
+    if (platform::isAbsent(path)) return {};
     return {{}, text.error()};
   }
   auto decoded = decodeLibrary(*text);
   if (decoded) return {std::move(*decoded), std::nullopt};
   // Keep the damaged index for the user to recover; the next save starts afresh.
   const fs::path backup = path.string() + ".bak";
-  if (std::rename(path.c_str(), backup.c_str()) != 0)
-    return {{}, "the index is damaged (" + decoded.error() + ") and " +
-                    platform::systemErrorText("rename", path, errno)};
+  if (auto moved = platform::renameFile(path, backup); !moved)
+    return {{}, "the index is damaged (" + decoded.error() + ") and " + moved.error()};
   return {};
 }
 
 }  // namespace
+
+fs::path libraryIndexPath() { return dataDir() / "library.json"; }
+fs::path libraryFilesDir() { return dataDir() / "files"; }
 
 LibraryFile* Library::findFile(std::string_view id) {
   for (auto& f : files)

@@ -1,7 +1,7 @@
 #pragma once
 // The library index "library.json": every folder and, for every note, where
 // its document lives and what the dashboard shows about it. Read, changed
-// and written whole under App::libMu; never cached between operations.
+// and written whole under Store::libMu; never cached between operations.
 
 #include <expected>
 #include <filesystem>
@@ -44,6 +44,9 @@ struct Library {
   LibraryFile* findFile(std::string_view id);
   LibraryFolder* findFolder(std::string_view id);
 };
+
+fs::path libraryIndexPath();  // data folder / library.json
+fs::path libraryFilesDir();   // data folder / files
 
 // The exact file text: record key orders, [] for empty lists.
 std::string encodeLibrary(const Library& library);

@@ -1,14 +1,13 @@
 #pragma once
-// One load-change-save cycle of the library index under App::libMu.
+// One load-change-save cycle of the library index under Store::libMu.
 
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
-#include "app/data_folder.h"
-#include "app/result.h"
+#include "kernel/result.h"
 #include "platform/file_lock.h"
 #include "store/library.h"
+#include "store/store.h"
 
 namespace mathloom {
 
@@ -17,8 +16,8 @@ namespace mathloom {
 // that fails is answered instead, the old index staying whole. An index that
 // could not be read is never replaced: the change is refused.
 template <class Change>
-nlohmann::json changeLibrary(App& app, Change&& change) {
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+nlohmann::json changeLibrary(Store& store, Change&& change) {
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   nlohmann::json answer = change(*library);

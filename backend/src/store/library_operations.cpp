@@ -6,10 +6,9 @@
 #include <mutex>
 #include <set>
 
-#include "app/app.h"
-#include "app/result.h"
-#include "core/clock.h"
 #include "core/uuid.h"
+#include "kernel/operation_table.h"
+#include "kernel/result.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/document_file.h"
@@ -17,6 +16,7 @@
 #include "store/library_change.h"
 #include "store/library_status.h"
 #include "store/preferences.h"
+#include "store/store.h"
 
 namespace mathloom {
 namespace {
@@ -38,22 +38,22 @@ void deleteDocument(const std::string& path) {
   if (!path.empty() && isLibraryDocumentPath(path)) (void)platform::removeFile(path);
 }
 
-Json getLibrary(App& app, const OperationArgs&) {
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+Json getLibrary(Store& store, const OperationArgs&) {
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   return libraryAnswer(loadLibrary());
 }
 
-Json createFile(App& app, const OperationArgs& args) {
+Json createFile(Store& store, const OperationArgs& args) {
   const std::string wanted = args.text(0);
   const auto folderId = args.optionalId(1);
   const std::string id = newUUID();
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   const std::string name = uniqueName(wanted, fileNamesIn(*library, folderId));
   const fs::path path = libraryDocumentPath(id);
   const Preferences prefs = loadPreferences();
-  const std::string now = nowLocalRfc3339();
+  const std::string now = store.nowLocal();
   SaveFile doc{.version = 1,
                .fileId = id,
                .blocks = Json::array(),
@@ -68,28 +68,28 @@ Json createFile(App& app, const OperationArgs& args) {
   return okResult({{"fileId", id}, {"path", path.string()}});
 }
 
-Json createFolder(App& app, const OperationArgs& args) {
+Json createFolder(Store& store, const OperationArgs& args) {
   const std::string wanted = args.text(0);
   const auto parentId = args.optionalId(1);
   const std::string id = newUUID();
-  return changeLibrary(app, [&](Library& library) {
-    const std::string time = nowUtcRfc3339();
+  return changeLibrary(store, [&](Library& library) {
+    const std::string time = store.nowUtc();
     library.folders.push_back(
         {.id = id, .name = uniqueName(wanted, folderNamesIn(library, parentId)), .parentId = parentId, .updatedAt = time});
     return okResult({{"folderId", id}, {"updatedAt", time}});
   });
 }
 
-Json openFileFromLibrary(App& app, const OperationArgs& args) {
+Json openFileFromLibrary(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   LibraryFile* entry = library->findFile(id);
   if (!entry) return errorResult("File not found in library");
   auto doc = readDocumentFile(entry->path, kInvalidFileFormat);
   if (!doc) return errorResult(doc.error());
-  entry->lastOpenedAt = nowLocalRfc3339();
+  entry->lastOpenedAt = store.nowLocal();
   if (entry->preview.empty()) entry->preview = buildPreview(doc->blocks);
   // The note itself was read; failing to record when is not worth refusing it.
   (void)saveLibrary(*library);
@@ -101,9 +101,9 @@ Json openFileFromLibrary(App& app, const OperationArgs& args) {
                    {"name", entry->name}});
 }
 
-Json deleteFile(App& app, const OperationArgs& args) {
+Json deleteFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   std::optional<std::string> removedPath;
@@ -120,9 +120,9 @@ Json deleteFile(App& app, const OperationArgs& args) {
   return okResult();
 }
 
-Json deleteFolder(App& app, const OperationArgs& args) {
+Json deleteFolder(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   std::set<std::string> doomed{id};
@@ -143,20 +143,20 @@ Json deleteFolder(App& app, const OperationArgs& args) {
   return okResult();
 }
 
-Json renameFile(App& app, const OperationArgs& args) {
+Json renameFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const std::string name = args.text(1);
-  return changeLibrary(app, [&](Library& library) {
+  return changeLibrary(store, [&](Library& library) {
     if (LibraryFile* entry = library.findFile(id)) entry->name = name;
     return okResult();
   });
 }
 
-Json renameFolder(App& app, const OperationArgs& args) {
+Json renameFolder(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const std::string name = args.text(1);
-  return changeLibrary(app, [&](Library& library) {
-    const std::string time = nowUtcRfc3339();
+  return changeLibrary(store, [&](Library& library) {
+    const std::string time = store.nowUtc();
     if (LibraryFolder* folder = library.findFolder(id)) {
       folder->name = name;
       folder->updatedAt = time;
@@ -165,10 +165,10 @@ Json renameFolder(App& app, const OperationArgs& args) {
   });
 }
 
-Json copyFile(App& app, const OperationArgs& args) {
+Json copyFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const auto folderId = args.optionalId(1);
-  platform::SharedFileLock lock(app.libMu, libraryIndexPath());
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   const LibraryFile* source = library->findFile(id);
@@ -184,7 +184,7 @@ Json copyFile(App& app, const OperationArgs& args) {
                    .name = uniqueName(source->name + " (copy)", fileNamesIn(*library, target)),
                    .path = path.string(),
                    .folderId = target,
-                   .addedAt = nowLocalRfc3339(),
+                   .addedAt = store.nowLocal(),
                    .preview = source->preview};
   library->files.push_back(std::move(copy));
   if (auto failed = saveFailure(*library)) {
@@ -194,10 +194,10 @@ Json copyFile(App& app, const OperationArgs& args) {
   return okResult({{"fileId", newId}});
 }
 
-Json relocateFile(App& app, const OperationArgs& args) {
+Json relocateFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const auto folderId = args.optionalId(1);
-  return changeLibrary(app, [&](Library& library) {
+  return changeLibrary(store, [&](Library& library) {
     if (LibraryFile* entry = library.findFile(id)) entry->folderId = folderId;
     return okResult();
   });
@@ -217,12 +217,12 @@ bool isSelfOrAncestor(Library& library, const std::string& folderId, const std::
   return false;
 }
 
-Json relocateFolder(App& app, const OperationArgs& args) {
+Json relocateFolder(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const auto parentId = args.optionalId(1);
-  return changeLibrary(app, [&](Library& library) {
+  return changeLibrary(store, [&](Library& library) {
     if (parentId && isSelfOrAncestor(library, id, *parentId)) return errorResult("Cannot move a folder into itself");
-    const std::string time = nowUtcRfc3339();
+    const std::string time = store.nowUtc();
     if (LibraryFolder* folder = library.findFolder(id)) {
       folder->parentId = parentId;
       folder->updatedAt = time;
@@ -233,18 +233,21 @@ Json relocateFolder(App& app, const OperationArgs& args) {
 
 }  // namespace
 
-void registerLibraryOperations(OperationTable& table) {
-  table.add("GetLibrary", getLibrary);
-  table.add("CreateFile", createFile);
-  table.add("CreateFolder", createFolder);
-  table.add("OpenFileFromLibrary", openFileFromLibrary);
-  table.add("DeleteFile", deleteFile);
-  table.add("DeleteFolder", deleteFolder);
-  table.add("RenameFile", renameFile);
-  table.add("RenameFolder", renameFolder);
-  table.add("CopyFile", copyFile);
-  table.add("RelocateFile", relocateFile);
-  table.add("RelocateFolder", relocateFolder);
+void registerLibraryOperations(OperationTable& table, Store& store) {
+  const auto bind = [&store](auto operation) {
+    return [&store, operation](const OperationArgs& args) { return operation(store, args); };
+  };
+  table.add("GetLibrary", bind(getLibrary));
+  table.add("CreateFile", bind(createFile));
+  table.add("CreateFolder", bind(createFolder));
+  table.add("OpenFileFromLibrary", bind(openFileFromLibrary));
+  table.add("DeleteFile", bind(deleteFile));
+  table.add("DeleteFolder", bind(deleteFolder));
+  table.add("RenameFile", bind(renameFile));
+  table.add("RenameFolder", bind(renameFolder));
+  table.add("CopyFile", bind(copyFile));
+  table.add("RelocateFile", bind(relocateFile));
+  table.add("RelocateFolder", bind(relocateFolder));
 }
 
 }  // namespace mathloom

@@ -1,12 +1,9 @@
 #include "store/library_status.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <unordered_set>
 
-#include "app/data_folder.h"
-#include "app/result.h"
+#include "kernel/result.h"
+#include "platform/files.h"
 
 namespace mathloom {
 namespace {
@@ -21,18 +18,15 @@ Json optionalText(const std::optional<std::string>& text) { return text ? Json(*
 class MissingCheck {
  public:
   MissingCheck() : filesDir_(libraryFilesDir().string()) {
-    // Plain readdir: building a path object per entry costs more than the listing.
-    if (DIR* dir = ::opendir(filesDir_.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) present_.emplace(entry->d_name);
-      ::closedir(dir);
-    }
+    auto names = platform::listFolder(filesDir_);
+    present_.reserve(names.size());
+    for (auto& name : names) present_.insert(std::move(name));
   }
 
   bool operator()(const std::string& path) const {
     const std::string_view name = nameInFilesDir(path);
     if (!name.empty()) return !present_.contains(name);
-    struct stat st{};
-    return ::stat(path.c_str(), &st) != 0;
+    return !platform::fileExists(path);
   }
 
  private:

@@ -1,6 +1,6 @@
 #include "store/note_paths.h"
 
-#include "app/data_folder.h"
+#include "kernel/folders.h"
 #include "store/document.h"
 
 namespace mathloom {

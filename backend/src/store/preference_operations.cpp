@@ -2,27 +2,26 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/result.h"
-#include "app/startup_steps.h"
 #include "core/uuid.h"
+#include "kernel/operation_table.h"
+#include "kernel/result.h"
 #include "store/preferences.h"
 
 namespace mathloom {
 
-void ensureInstallId(App& app) {
-  std::lock_guard lock(app.prefMu);
+void ensureInstallId(PreferenceStore& store) {
+  std::lock_guard lock(store.prefMu);
   auto prefs = loadPreferencesForChange();
   if (!prefs || !prefs->installId.empty()) return;
   prefs->installId = newUUID();
   (void)savePreferences(*prefs);
 }
 
-void registerPreferenceOperations(OperationTable& table) {
-  table.add("GetPreferences", [](App& app, const OperationArgs&) {
+void registerPreferenceOperations(OperationTable& table, PreferenceStore& store) {
+  table.add("GetPreferences", [&store](const OperationArgs&) {
     Preferences prefs;
     {
-      std::lock_guard lock(app.prefMu);
+      std::lock_guard lock(store.prefMu);
       prefs = loadPreferences();
     }
     return okResult({{"colorHistory", prefs.colorHistory},
@@ -31,26 +30,26 @@ void registerPreferenceOperations(OperationTable& table) {
                      {"installId", prefs.installId},
                      {"errorReportingEnabled", prefs.reportingEnabled()}});
   });
-  table.add("UpdatePreferences", [](App& app, const OperationArgs& args) {
+  table.add("UpdatePreferences", [&store](const OperationArgs& args) {
     const std::string skin = args.text(0);
     const std::string font = args.text(1);
-    changePreferences(app, [&](Preferences& p) {
+    changePreferences(store, [&](Preferences& p) {
       p.defaultSkin = skin;
       p.defaultFont = font;
     });
     return okResult({{"defaultSkin", skin}, {"defaultFont", font}});
   });
-  table.add("GetColorHistory", [](App&, const OperationArgs&) {
+  table.add("GetColorHistory", [](const OperationArgs&) {
     return okResult({{"colorHistory", loadPreferences().colorHistory}});
   });
-  table.add("AddColorToHistory", [](App& app, const OperationArgs& args) {
+  table.add("AddColorToHistory", [&store](const OperationArgs& args) {
     const std::string color = args.text(0);
     const auto prefs =
-        changePreferences(app, [&](Preferences& p) { p.colorHistory = withColorFirst(p.colorHistory, color); });
+        changePreferences(store, [&](Preferences& p) { p.colorHistory = withColorFirst(p.colorHistory, color); });
     return okResult({{"colorHistory", prefs.colorHistory}});
   });
-  table.add("ClearColorHistory", [](App& app, const OperationArgs&) {
-    changePreferences(app, [](Preferences& p) { p.colorHistory.clear(); });
+  table.add("ClearColorHistory", [&store](const OperationArgs&) {
+    changePreferences(store, [](Preferences& p) { p.colorHistory.clear(); });
     return okResult({{"colorHistory", nlohmann::json::array()}});
   });
 }

@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
-#include "app/data_folder.h"
 #include "core/json_reader.h"
 #include "core/json_writer.h"
+#include "kernel/folders.h"
 #include "platform/files.h"
 
 namespace mathloom {
+
+fs::path preferencesPath() { return dataDir() / "preferences.json"; }
 
 std::vector<std::string> withColorFirst(const std::vector<std::string>& history, const std::string& color) {
   std::vector<std::string> next{color};

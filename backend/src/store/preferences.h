@@ -2,14 +2,14 @@
 // The per-user preferences file "preferences.json" in the data folder.
 
 #include <expected>
+#include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mathloom {
-
-class App;
 
 struct Preferences {
   std::vector<std::string> colorHistory;  // newest first, at most 5, no two equal
@@ -25,6 +25,15 @@ struct Preferences {
 };
 
 inline constexpr std::size_t kColorHistoryLimit = 5;
+
+// The preferences file's owner: every read-modify-write happens under prefMu.
+class PreferenceStore {
+ public:
+  std::mutex prefMu;
+};
+
+// data folder / preferences.json
+std::filesystem::path preferencesPath();
 
 // The colour first, then the older entries not equal to it, at most kColorHistoryLimit.
 std::vector<std::string> withColorFirst(const std::vector<std::string>& history, const std::string& color);
@@ -46,12 +55,12 @@ std::expected<Preferences, std::string> loadPreferencesForChange();
 // Creates the data folder and replaces the file atomically.
 std::expected<void, std::string> savePreferences(const Preferences& prefs);
 
-// Runs `change` on the stored preferences under app.prefMu and saves the
+// Runs `change` on the stored preferences under store.prefMu and saves the
 // result. When the file exists but cannot be read, nothing is saved and the
 // change is applied to the defaults only to answer the caller. Save failures
 // are ignored (logged), as every caller answers success regardless.
 template <class Change>
-Preferences changePreferences(App& app, Change change);
+Preferences changePreferences(PreferenceStore& store, Change change);
 
 }  // namespace mathloom
 

@@ -1,16 +1,14 @@
 #pragma once
 #include <mutex>
 
-#include "app/app.h"
-#include "app/data_folder.h"
-#include "log/file_logger.h"
+#include "kernel/file_logger.h"
 #include "platform/file_lock.h"
 
 namespace mathloom {
 
 template <class Change>
-Preferences changePreferences(App& app, Change change) {
-  platform::SharedFileLock lock(app.prefMu, preferencesPath());
+Preferences changePreferences(PreferenceStore& store, Change change) {
+  platform::SharedFileLock lock(store.prefMu, preferencesPath());
   auto loaded = loadPreferencesForChange();
   if (!loaded) {
     // Preference failures are silent to the user; the log keeps them below

@@ -70,7 +70,7 @@ describe('AppRoot routes', () => {
 
     it('shows a field holding the "value" parameter under automation', async () => {
       Object.defineProperty(navigator, 'webdriver', { configurable: true, value: true });
-      await import('./RichTextTestPage'); // loaded on demand: fetch it before the render waits for it
+      await import('../testPages/TestPages'); // loaded on demand: fetch it before the render waits for it
       window.location.hash = hash;
       await render(<AppRoot />);
       await vi.waitFor(async () => {

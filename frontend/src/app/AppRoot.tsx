@@ -1,24 +1,15 @@
 import { HashRouter } from 'react-router';
-import { LibraryProvider } from '../dashboard/library/LibraryProvider';
-import { AppRoutes } from './AppRoutes';
-import { DialogProvider } from './services/DialogProvider';
-import { ToastProvider } from './services/ToastProvider';
+import { AppProviders } from './AppProviders';
+import { AppRoutes } from './routes';
 import './app.css';
 
-/**
- * The application root, outermost first. Providers shared by every page sit
- * outside the router so that they live as long as the interface.
- */
+/** The application root: the shared providers, then the hash router with the application's routes. */
 export function AppRoot() {
   return (
-    <LibraryProvider>
-      <DialogProvider>
-        <ToastProvider>
-          <HashRouter>
-            <AppRoutes />
-          </HashRouter>
-        </ToastProvider>
-      </DialogProvider>
-    </LibraryProvider>
+    <AppProviders>
+      <HashRouter>
+        <AppRoutes />
+      </HashRouter>
+    </AppProviders>
   );
 }

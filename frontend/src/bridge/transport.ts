@@ -19,10 +19,18 @@ export function getBridgeTransport(): BridgeTransport {
   return transport;
 }
 
-export function callBackend<T>(name: string, args: unknown[] = []): Promise<T> {
+/**
+ * Calls an operation and answers its answer. A call that fails on the way
+ * (no bridge, a rejected message, an unreadable reply) or that brings no
+ * answer comes back as {success: false, error} like a failure the backend
+ * reported, so callers handle one shape and never a rejection.
+ */
+export async function callBackend<T>(name: string, args: unknown[] = []): Promise<T> {
   try {
-    return getBridgeTransport().call(name, args) as Promise<T>;
+    const answer = await getBridgeTransport().call(name, args);
+    if (answer === null || answer === undefined) return { success: false, error: 'Invalid answer' } as T;
+    return answer as T;
   } catch (error) {
-    return Promise.reject(error);
+    return { success: false, error: error instanceof Error ? error.message : String(error) } as T;
   }
 }

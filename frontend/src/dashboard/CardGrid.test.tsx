@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CARDS_PER_PAGE, CardGrid } from './CardGrid';
-import { folder, note } from './library/fakeLibrary';
+import { folder, note } from '../library/fakeLibrary';
 import type { DashboardActions } from './useDashboardActions';
 import type { DropControl } from './dropTarget';
 import { cleanup, render } from '../testing/render';

@@ -7,8 +7,8 @@ import { afterAll, beforeAll, it } from 'vitest';
 import { reportTimes } from '../../bench/stats';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
 import { CARDS_PER_PAGE } from './CardGrid';
-import { folder, note } from './library/fakeLibrary';
-import { DashboardUnderTest, installDashboardBackend } from './dashboardUnderTest';
+import { folder, note } from '../library/fakeLibrary';
+import { DashboardUnderTest, installDashboardBackend } from '../testing/dashboardUnderTest';
 import { cleanup, render, settle, typeInto } from '../testing/render';
 
 const NOTES = 10_000;

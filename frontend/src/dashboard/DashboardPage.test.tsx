@@ -1,11 +1,11 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
-import { folder, note, type FakeLibrary } from './library/fakeLibrary';
-import { DashboardUnderTest, installDashboardBackend } from './dashboardUnderTest';
+import { folder, note, type FakeLibrary } from '../library/fakeLibrary';
+import { DashboardUnderTest, installDashboardBackend } from '../testing/dashboardUnderTest';
 import { SORT_STORAGE_KEY } from './sortPreference';
 import { RESTORE_SCROLL_KEY } from './restoreScroll';
-import { byText, cleanup, click, keyDown, render, settle, typeInto } from '../testing/render';
+import { byText, cleanup, click, keyDown, nextFrame, render, settle, typeInto, waitUntil } from '../testing/render';
 
 let fake: FakeLibrary;
 
@@ -25,9 +25,12 @@ const button = (text: string, root: ParentNode = document) => byText(root, text,
 const titled = (title: string) => $(`button[title="${title}"]`);
 const dialog = () => $('[role="dialog"]');
 
-/** Waits out the dialog's closing animation and the operations that follow it. */
+/**
+ * Waits until the dialog has closed, which is when it answers, and lets the
+ * operations that follow its answer finish (the fake backend answers at once).
+ */
 async function afterDialog() {
-  await act(() => new Promise((resolve) => setTimeout(resolve, 200)));
+  await waitUntil(() => dialog() === null, 'the dialog has closed');
   await settle();
 }
 
@@ -412,8 +415,7 @@ describe('restoring the scroll position', () => {
     sessionStorage.setItem(RESTORE_SCROLL_KEY, JSON.stringify({ windowY: 40, dashboardTop: 300 }));
     await mount(library.folders, library.files);
     expect(sessionStorage.getItem(RESTORE_SCROLL_KEY)).toBeNull();
-    await act(() => new Promise((resolve) => requestAnimationFrame(() => resolve(undefined))));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    await nextFrame();
     expect(scrollTo).toHaveBeenCalledWith(0, 40);
     expect($('.dashboard-main')!.scrollTop).toBe(300);
     scrollTo.mockRestore();
@@ -423,7 +425,7 @@ describe('restoring the scroll position', () => {
     const scrollTo = vi.spyOn(window, 'scrollTo').mockImplementation(() => {});
     sessionStorage.setItem(RESTORE_SCROLL_KEY, '{broken');
     await mount(library.folders, library.files);
-    await act(() => new Promise((resolve) => setTimeout(resolve, 40)));
+    await nextFrame(); // a restore would have run on the frame after mounting
     expect(sessionStorage.getItem(RESTORE_SCROLL_KEY)).toBeNull();
     expect(scrollTo).not.toHaveBeenCalled();
     scrollTo.mockRestore();

@@ -5,9 +5,9 @@
 
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { useParams } from 'react-router';
-import { AppLogo } from '../app/AppLogo';
+import { AppLogo } from '../ui/AppLogo';
 import { DocumentSettingsProvider } from '../appearance/DocumentSettingsProvider';
-import { useLibrary } from './library/LibraryProvider';
+import { useLibrary } from '../library/LibraryProvider';
 import { Breadcrumb } from './Breadcrumb';
 import { CardGrid } from './CardGrid';
 import type { DropControl } from './dropTarget';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { breadcrumbChain, folderTree, type FolderNode } from './folderPaths';
-import { folder } from './library/fakeLibrary';
+import { folder } from '../library/fakeLibrary';
 
 const folders = [
   folder('a', 'Algebra'),

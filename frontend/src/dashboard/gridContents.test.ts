@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyGridLine, gridCards, sortCards, type SortKey } from './gridContents';
-import { folder, note } from './library/fakeLibrary';
+import { folder, note } from '../library/fakeLibrary';
 
 const folders = [folder('f1', 'Zeta'), folder('f2', 'alpha'), folder('f3', 'Beta', 'f1'), folder('f4', 'Orphan', 'gone')];
 const files = [

@@ -4,7 +4,7 @@
 // a preview never needs links or HTML from inside a formula.
 
 import 'katex/dist/katex.min.css';
-import { LIBRARY_PREVIEW_DELIMITERS, MATH_ERROR_COLOR, typesetMath } from '../editor/math';
+import { LIBRARY_PREVIEW_DELIMITERS, MATH_ERROR_COLOR, typesetMath } from '../math';
 
 export function typesetPreview(element: HTMLElement): void {
   typesetMath(element, {

@@ -5,9 +5,9 @@
 import { useMemo, useRef } from 'react';
 import { useNavigate } from 'react-router';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
-import { useDialog } from '../app/services/DialogProvider';
-import { useToast } from '../app/services/ToastProvider';
-import { useLibrary } from './library/LibraryProvider';
+import { useDialog } from '../services/DialogProvider';
+import { useToast } from '../services/ToastProvider';
+import { useLibrary } from '../library/LibraryProvider';
 import { parseDragPayload } from './dragPayload';
 
 export interface DashboardActions {

@@ -47,6 +47,23 @@ export async function settle(): Promise<void> {
   });
 }
 
+/**
+ * Lets time pass in small steps, each inside act() so that timers firing
+ * meanwhile update the page, until `condition` holds; fails after timeoutMs.
+ */
+export async function waitUntil(condition: () => boolean, what: string, timeoutMs = 3000): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  while (!condition()) {
+    if (Date.now() > deadline) throw new Error(`Timed out waiting until ${what}`);
+    await act(() => new Promise((resolve) => setTimeout(resolve, 5)));
+  }
+}
+
+/** Waits for the next animation frame: callbacks requested earlier have run by then. */
+export async function nextFrame(): Promise<void> {
+  await act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
+}
+
 export async function click(element: Element | null): Promise<void> {
   if (!element) throw new Error('click: no element');
   await act(async () => {

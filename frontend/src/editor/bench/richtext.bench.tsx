@@ -9,7 +9,7 @@ import { it } from 'vitest';
 import { reportTimes } from '../../../bench/stats';
 import { EditorContextProvider, useEditorContext } from '../context/EditorContext';
 import { WarningProvider } from '../context/WarningChannel';
-import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../math/typesetMath';
+import { clearTypesetCache, FIELD_KATEX_OPTIONS, typesetField } from '../../math/typesetMath';
 import { RichTextField } from '../richtext/RichTextField';
 import { fieldWithFormulas } from './fixtures';
 

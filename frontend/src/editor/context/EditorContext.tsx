@@ -5,6 +5,9 @@
 
 import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
 import type { LexicalEditor } from 'lexical';
+import type { BlockId } from '../model/types';
+
+export type { BlockId };
 
 export type ListType = 'bullet' | 'number' | 'check' | null;
 
@@ -44,8 +47,6 @@ export interface TextHistory {
   canUndo: boolean;
   canRedo: boolean;
 }
-
-export type BlockId = number;
 
 export interface EditorTarget {
   blockId: BlockId | null;

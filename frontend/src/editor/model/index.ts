@@ -1,6 +1,6 @@
 // The editor's document model: block records, tree queries, the nesting
-// rule, the six pure block operations, the block store with its history,
-// and the provider that binds the operations to one editor page.
+// rule, the six pure block operations and the block store with its history.
+// Plain data and functions: nothing here knows React or the page.
 
 export * from './types';
 export { nextBlockId } from './ids';
@@ -25,5 +25,3 @@ export {
   type BlocksUpdate,
   type SetBlocksOptions,
 } from './history';
-export { BlockOpsProvider, useBlockOps, useBlocks, type BlockOps } from './BlockOpsContext';
-export { scrollBlockIntoView, type ScrollOptions } from './scrollBlockIntoView';

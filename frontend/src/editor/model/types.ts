@@ -3,9 +3,8 @@
 // the root to the changed block and shares everything else, so history
 // snapshots are plain references to earlier lists.
 
-import type { BlockId } from '../context/EditorContext';
-
-export type { BlockId };
+/** A block's id, unique within its note. */
+export type BlockId = number;
 
 export const BLOCK_TYPES = [
   'paragraph',

@@ -8,7 +8,6 @@ import { LinkPlugin } from '@lexical/react/LexicalLinkPlugin';
 import { ListPlugin } from '@lexical/react/LexicalListPlugin';
 import { RichTextPlugin } from '@lexical/react/LexicalRichTextPlugin';
 import { useMemo } from 'react';
-import { LatexPreviewPlugin } from '../math/LatexPreviewPlugin';
 import { EDITOR_NAMESPACE, EDITOR_NODES, EDITOR_THEME, TEXT_HISTORY_MERGE_MS } from './editorConfig';
 import { $loadFieldHtml } from './fieldHtml';
 import { FloatingToolbarPlugin } from './FloatingToolbar';
@@ -20,6 +19,7 @@ import {
   FieldCommandsPlugin,
   FocusOnMountPlugin,
   HeadingPlugin,
+  LatexPreviewPlugin,
   ShortcutsPlugin,
   TabKeyPlugin,
   TextHistoryPlugin,

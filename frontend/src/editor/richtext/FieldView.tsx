@@ -1,7 +1,7 @@
 // A field in view mode: its stored HTML, sanitized, with the mathematics typeset.
 
 import { useLayoutEffect, useRef, type MouseEvent } from 'react';
-import { typesetField } from '../math/typesetMath';
+import { typesetField } from '../../math/typesetMath';
 import { isBlankFieldHtml, sanitizeFieldHtml } from './viewHtml';
 
 export const EMPTY_HINT = 'Edit your text...';

@@ -7,8 +7,8 @@ import { useWarning, WarningProvider, type WarningChannel } from '../context/War
 import { RichTextField } from './RichTextField';
 
 const typesetFailure = vi.hoisted(() => ({ message: null as string | null }));
-vi.mock('../math/typesetMath', async (original) => {
-  const real = await original<typeof import('../math/typesetMath')>();
+vi.mock('../../math/typesetMath', async (original) => {
+  const real = await original<typeof import('../../math/typesetMath')>();
   return {
     ...real,
     typesetField: (element: Element) => {

@@ -6,6 +6,7 @@ import {
   $createParagraphNode,
   $getSelection,
   $isRangeSelection,
+  createCommand,
   FORMAT_ELEMENT_COMMAND,
   type ElementNode,
   type LexicalEditor,
@@ -13,6 +14,13 @@ import {
 import { $touchedTopLevelElements } from './activeFormats';
 
 export type Alignment = 'left' | 'center' | 'right';
+
+/** Quotes or unquotes the selected block elements; answered by $toggleQuote. */
+export const TOGGLE_QUOTE_COMMAND = createCommand<void>('TOGGLE_QUOTE_COMMAND');
+
+export function toggleQuote(editor: LexicalEditor | null): void {
+  editor?.dispatchCommand(TOGGLE_QUOTE_COMMAND, undefined);
+}
 
 export function formatAlign(editor: LexicalEditor | null, alignment: Alignment): void {
   editor?.dispatchCommand(FORMAT_ELEMENT_COMMAND, alignment);

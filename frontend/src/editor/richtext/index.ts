@@ -1,12 +1,11 @@
 // What the editor page, the side text toolbar and the blocks use of rich text.
 
 export { RichTextField, type RichTextFieldProps, KEEPS_EDITING_SELECTOR, KEEPS_FOCUS_SELECTOR, RENDER_FAILURE_KIND } from './RichTextField';
-export { RichTextPlayground } from './RichTextPlayground';
 export * from './commands';
-export { APPLY_LINK_COMMAND, FORMAT_LIST_COMMAND, PATCH_TEXT_STYLE_COMMAND, TOGGLE_QUOTE_COMMAND } from './fieldCommands';
 export { FontFamilySelect, FontSizeSelect } from './FontControls';
 export { LinkEditor } from './LinkEditor';
 export { FONT_FAMILIES, FONT_SIZES, type FontOption } from './fonts';
 export { GRADIENTS, gradientKeyOf, textColourOf, caretColourOf, type TextColour } from './gradients';
+export { FIELD_KEYMAP, type FieldShortcutContext } from './fieldKeymap';
 export { linkAddress } from './linkAddress';
 export { sanitizeFieldHtml, isBlankFieldHtml } from './viewHtml';

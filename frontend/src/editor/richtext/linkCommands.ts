@@ -2,8 +2,15 @@
 
 import { $isLinkNode, $toggleLink } from '@lexical/link';
 import { $findMatchingParent } from '@lexical/utils';
-import { $getSelection, $isRangeSelection, type LexicalEditor } from 'lexical';
+import { $getSelection, $isRangeSelection, createCommand, type LexicalEditor } from 'lexical';
 import { LINK_REL, LINK_TARGET, linkAddress } from './linkAddress';
+
+/** Links or unlinks the selection; answered by $applyLink. */
+export const APPLY_LINK_COMMAND = createCommand<string>('APPLY_LINK_COMMAND');
+
+export function applyLink(editor: LexicalEditor | null, address: string): void {
+  editor?.dispatchCommand(APPLY_LINK_COMMAND, address);
+}
 
 /** Links the selection to `address` (trimmed), or unlinks it when the address is blank. Call inside an update. */
 export function $applyLink(address: string): void {

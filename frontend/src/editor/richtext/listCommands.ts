@@ -12,10 +12,17 @@ import {
   type ListType,
 } from '@lexical/list';
 import { $findMatchingParent } from '@lexical/utils';
-import { $createParagraphNode, $getSelection, $isRangeSelection, type LexicalEditor } from 'lexical';
+import { $createParagraphNode, $getSelection, $isRangeSelection, createCommand, type LexicalEditor } from 'lexical';
 import { $getSelectedListType } from './listType';
 
 export type ListKind = 'ol' | 'ul' | 'check';
+
+/** Makes the selection a list of the kind, or takes it out of one; answered by $formatList. */
+export const FORMAT_LIST_COMMAND = createCommand<ListKind>('FORMAT_LIST_COMMAND');
+
+export function formatList(editor: LexicalEditor | null, kind: ListKind): void {
+  editor?.dispatchCommand(FORMAT_LIST_COMMAND, kind);
+}
 
 export const LIST_TYPE_OF_KIND: Record<ListKind, ListType> = { ol: 'number', ul: 'bullet', check: 'check' };
 
@@ -75,4 +82,10 @@ export function $unlistSelection(): void {
 export function getSelectedListType(editor: LexicalEditor | null): ListType | null {
   if (!editor) return null;
   return editor.getEditorState().read(() => $getSelectedListType());
+}
+
+/** A list button: the selection already in a list of this kind leaves it, anything else becomes one. */
+export function $formatList(editor: LexicalEditor, kind: ListKind): void {
+  if ($getSelectedListType() === LIST_TYPE_OF_KIND[kind]) $unlistSelection();
+  else editor.dispatchCommand(INSERT_COMMAND_OF_KIND[kind], undefined);
 }

@@ -1,12 +1,14 @@
 // Colours, gradients, font families and sizes on the selection.
 
 import { $patchStyleText } from '@lexical/selection';
-import { $getSelection, $isRangeSelection, type LexicalEditor } from 'lexical';
-import { PATCH_TEXT_STYLE_COMMAND } from './fieldCommands';
+import { $getSelection, $isRangeSelection, createCommand, type LexicalEditor } from 'lexical';
 import { DEFAULT_FONT_SIZE } from './fonts';
 import { GRADIENTS } from './gradients';
 
 export type StylePatch = Record<string, string | null>;
+
+/** Sets or removes declarations on the selected text; answered by $patchSelectionStyle. */
+export const PATCH_TEXT_STYLE_COMMAND = createCommand<StylePatch>('PATCH_TEXT_STYLE_COMMAND');
 
 /** Sets (or with null removes) declarations on the selected text. Call inside an update. */
 export function $patchSelectionStyle(patch: StylePatch): void {

@@ -3,7 +3,7 @@
 // handshake, and reports the save state for the header's save dot.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { SaveFile, type BlockData, type DocumentSettings, type FileIdResult } from '../../bridge';
+import { SaveFile, type BlockData, type DocumentSettings } from '../../bridge';
 import type { BlockList } from '../model/types';
 import { useUpdateGuard } from './useUpdateGuard';
 
@@ -43,14 +43,6 @@ export interface SaveCycle {
   handleForceSave: () => Promise<boolean>;
 }
 
-async function writeFile(path: string, blocks: BlockList, settings: DocumentSettings): Promise<FileIdResult> {
-  try {
-    return await SaveFile(path, blocks as BlockData[], settings);
-  } catch (error) {
-    return { success: false, error: error instanceof Error ? error.message : String(error), fileId: '' };
-  }
-}
-
 export function useSaveCycle(input: SaveCycleInput): SaveCycle {
   const [saveStatus, setSaveStatus] = useState<SaveStatus>('idle');
   const [statusMessage, setStatusMessage] = useState('');
@@ -69,7 +61,7 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
     const { path, fileId, fileName, blocks, settings } = latest.current;
     if (path === null) return null;
     setStatus('saving', 'Saving...');
-    const result = await writeFile(path, blocks, settings);
+    const result = await SaveFile(path, blocks as BlockData[], settings);
     if (!result.success) {
       setStatus('error', result.error || 'Save failed');
       return null;

@@ -8,14 +8,12 @@ import { ConfirmUpdateReady, EventsOn, SetUpdateGuard } from '../../bridge';
 
 export const BEFORE_RESTART_EVENT = 'update:before-restart';
 
-const ignore = () => {};
-
 export function useUpdateGuard(forceSave: () => Promise<boolean>): void {
   const latestSave = useRef(forceSave);
   latestSave.current = forceSave;
 
   useEffect(() => {
-    SetUpdateGuard(true).catch(ignore);
+    void SetUpdateGuard(true);
     const stopListening = EventsOn(BEFORE_RESTART_EVENT, async () => {
       let saved: boolean;
       try {
@@ -23,11 +21,11 @@ export function useUpdateGuard(forceSave: () => Promise<boolean>): void {
       } catch {
         saved = false;
       }
-      ConfirmUpdateReady(saved).catch(ignore);
+      void ConfirmUpdateReady(saved);
     });
     return () => {
       stopListening();
-      SetUpdateGuard(false).catch(ignore);
+      void SetUpdateGuard(false);
     };
   }, []);
 }

@@ -1,0 +1,31 @@
+#include "app/pending_operations.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "kernel/operation_table.h"
+#include "kernel/result.h"
+
+namespace mathloom {
+namespace {
+
+constexpr std::array<std::string_view, 17> kPending = {
+    // export
+    "PromptSaveFileDialog", "SaveTextFile", "ExportHTMLToTemp", "OpenExportedPath", "ExportPDFNative",
+    // error reports
+    "ReportError", "SetErrorReporting", "SendDiagnostics",
+    // updates
+    "CheckForUpdate", "GetUpdateState", "SkipUpdateVersion", "CanSelfUpdate", "DownloadUpdate",
+    "CancelUpdateDownload", "SetUpdateGuard", "ConfirmUpdateReady", "ApplyUpdateAndRestart",
+};
+
+}  // namespace
+
+void registerPendingOperations(OperationTable& table) {
+  for (const auto name : kPending) {
+    table.add(std::string(name), [](const OperationArgs&) { return notImplementedResult(); });
+  }
+}
+
+}  // namespace mathloom

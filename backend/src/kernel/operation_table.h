@@ -1,0 +1,45 @@
+#pragma once
+// The table of bound operations: name -> handler taking positional JSON
+// arguments and answering a JSON value in the result convention. Each module
+// adds its own operations; a name can be added only once.
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/guard.h"
+#include "kernel/operation_args.h"
+
+namespace mathloom {
+
+using OperationHandler = std::function<nlohmann::json(const OperationArgs&)>;
+
+class OperationTable {
+ public:
+  // `reportPanic` hears of every failure caught by a guarded operation.
+  explicit OperationTable(PanicReporter reportPanic) : reportPanic_(std::move(reportPanic)) {}
+
+  void add(std::string name, OperationHandler handler);
+  // Runs the handler under the guard: an internal failure answers "internal error".
+  void addGuarded(std::string name, OperationHandler body);
+
+  bool contains(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+  // Every name in the table, in byte order.
+  std::vector<std::string> names() const;
+
+  // Never throws. Unknown names, arguments that are not an array and wrong
+  // argument types answer {"success": false, "error": ...}.
+  nlohmann::json call(std::string_view name, const nlohmann::json& args) const;
+
+ private:
+  PanicReporter reportPanic_;
+  std::map<std::string, OperationHandler, std::less<>> handlers_;
+};
+
+std::string unknownOperationMessage(std::string_view name);
+std::string argumentsNotArrayMessage(std::string_view name);
+
+}  // namespace mathloom

@@ -1,0 +1,23 @@
+#include "core/uuid.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+namespace mathloom {
+namespace {
+
+TEST(UuidTest, VersionFourLowerCaseAndUnique) {
+  const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  std::set<std::string> seen;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string id = newUUID();
+    ASSERT_TRUE(std::regex_match(id, form)) << id;
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen.size(), 1000u);
+}
+
+}  // namespace
+}  // namespace mathloom

@@ -1,0 +1,19 @@
+import type { ReactNode } from 'react';
+import { LibraryProvider } from '../library/LibraryProvider';
+import { DialogProvider } from '../services/DialogProvider';
+import { ToastProvider } from '../services/ToastProvider';
+
+/**
+ * The providers every page shares, outermost first. They sit outside the
+ * router so that they live as long as the interface. The application and the
+ * test rigs wrap their router in this one stack.
+ */
+export function AppProviders({ children }: { children: ReactNode }) {
+  return (
+    <LibraryProvider>
+      <DialogProvider>
+        <ToastProvider>{children}</ToastProvider>
+      </DialogProvider>
+    </LibraryProvider>
+  );
+}

@@ -1,0 +1,160 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { LibraryProvider, useLibrary, type LibraryState } from './LibraryProvider';
+import { folder, installFakeLibrary, note } from './fakeLibrary';
+import { installFakeBridge } from '../bridge/testing';
+import { cleanup, render, settle } from '../testing/render';
+import { act } from 'react';
+
+let library: LibraryState;
+function Capture() {
+  library = useLibrary();
+  return null;
+}
+
+async function mount() {
+  await render(
+    <LibraryProvider>
+      <Capture />
+    </LibraryProvider>,
+  );
+  await settle();
+}
+
+/** Runs a member inside act so the reload it triggers is rendered before we look. */
+async function run<T>(call: () => Promise<T>): Promise<T> {
+  let result!: T;
+  await act(async () => {
+    result = await call();
+  });
+  return result;
+}
+
+afterEach(cleanup);
+
+describe('LibraryProvider', () => {
+  it('fails outside its provider with the message naming both', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await expect(render(<Capture />)).rejects.toThrow('useLibrary must be used within a LibraryProvider');
+    error.mockRestore();
+  });
+
+  it('loads the library once on start and clears loading', async () => {
+    const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups', 'f1')]);
+    await render(
+      <LibraryProvider>
+        <Capture />
+      </LibraryProvider>,
+    );
+    await settle();
+    expect(library.loading).toBe(false);
+    expect(library.folders.map((f) => f.id)).toEqual(['f1']);
+    expect(library.files.map((f) => f.id)).toEqual(['n1']);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
+  });
+
+  it.each([
+    ['a rejected call', () => Promise.reject(new Error('bridge down'))],
+    ['a failure answer', () => ({ success: false, error: 'broken' })],
+  ])('on start, %s is logged, leaves empty lists and ends loading', async (_name, answer) => {
+    installFakeBridge({ GetLibrary: answer });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await mount();
+    expect(library.loading).toBe(false);
+    expect(library.folders).toEqual([]);
+    expect(library.files).toEqual([]);
+    expect(error.mock.calls[0][0]).toBe('Failed to load library:');
+    error.mockRestore();
+  });
+
+  it('treats missing lists in the answer as empty', async () => {
+    installFakeBridge({ GetLibrary: () => ({ success: true }) });
+    await mount();
+    expect(library.folders).toEqual([]);
+    expect(library.files).toEqual([]);
+  });
+
+  it('createFile and createFolder answer the new id and show the new entries', async () => {
+    const fake = installFakeLibrary();
+    await mount();
+    const fileId = await run(() => library.createFile('Groups', null));
+    const folderId = await run(() => library.createFolder('Algebra', 'p1'));
+    expect(fake.bridge.callsOf('CreateFile')).toEqual([['Groups', null]]);
+    expect(fake.bridge.callsOf('CreateFolder')).toEqual([['Algebra', 'p1']]);
+    expect(library.files.map((f) => [f.id, f.name])).toEqual([[fileId, 'Groups']]);
+    expect(library.folders.map((f) => [f.id, f.name, f.parentId])).toEqual([[folderId, 'Algebra', 'p1']]);
+  });
+
+  it('createFile answers null and keeps the lists when the backend fails', async () => {
+    const fake = installFakeLibrary([], [note('n1', 'Old')]);
+    fake.bridge.handlers.CreateFile = () => ({ success: false, error: 'disk full' });
+    await mount();
+    expect(await run(() => library.createFile('New', null))).toBeNull();
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
+    expect(library.files.map((f) => f.name)).toEqual(['Old']);
+  });
+
+  it('a call the bridge rejects answers as a failure with its message', async () => {
+    const fake = installFakeLibrary([folder('a', 'A')]);
+    fake.bridge.handlers.RelocateFolder = () => Promise.reject(new Error('bridge down'));
+    await mount();
+    expect(await run(() => library.relocateFolder('a', null))).toEqual({ success: false, error: 'bridge down' });
+  });
+
+  // Each member: the operation it calls with its arguments, and which lists the reload replaces.
+  const members: [string, (l: LibraryState) => Promise<unknown>, string, unknown[], 'both' | 'files'][] = [
+    ['openFile', (l) => l.openFile('n1'), 'OpenFileFromLibrary', ['n1'], 'files'],
+    ['importFile', (l) => l.importFile('f1'), 'ImportFile', ['f1'], 'both'],
+    ['deleteFile', (l) => l.deleteFile('n1'), 'DeleteFile', ['n1'], 'both'],
+    ['deleteFolder', (l) => l.deleteFolder('f1'), 'DeleteFolder', ['f1'], 'both'],
+    ['renameFile', (l) => l.renameFile('n1', 'Rings'), 'RenameFile', ['n1', 'Rings'], 'files'],
+    ['renameFolder', (l) => l.renameFolder('f1', 'Analysis'), 'RenameFolder', ['f1', 'Analysis'], 'both'],
+    ['copyFile', (l) => l.copyFile('n1', null), 'CopyFile', ['n1', null], 'both'],
+    ['relocateFile', (l) => l.relocateFile('n1', 'f1'), 'RelocateFile', ['n1', 'f1'], 'both'],
+    ['relocateFolder', (l) => l.relocateFolder('f1', null), 'RelocateFolder', ['f1', null], 'both'],
+    ['refreshLibrary', (l) => l.refreshLibrary(), 'GetLibrary', [], 'both'],
+  ];
+
+  it.each(members)('%s calls its operation and reloads on success', async (_name, member, operation, args, reload) => {
+    const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups')]);
+    await mount();
+    // Another program changes both lists; the reload shows exactly what it replaces.
+    fake.folders.push(folder('f2', 'Outside'));
+    fake.files.push(note('n2', 'Outside'));
+    const answer = await run(() => member(library));
+    expect(fake.bridge.callsOf(operation).at(-1)).toEqual(args);
+    if (operation !== 'GetLibrary') expect(answer).toMatchObject({ success: true });
+    expect(library.files.some((f) => f.id === 'n2')).toBe(true);
+    expect(library.folders.some((f) => f.id === 'f2')).toBe(reload === 'both');
+  });
+
+  it.each(members.filter(([, , operation]) => operation !== 'GetLibrary'))(
+    '%s answers a failure unchanged and does not reload',
+    async (_name, member, operation) => {
+      const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups')]);
+      fake.bridge.handlers[operation] = () => ({ success: false, error: 'nope' });
+      await mount();
+      const answer = await run(() => member(library));
+      if (operation !== 'CreateFile' && operation !== 'CreateFolder') expect(answer).toEqual({ success: false, error: 'nope' });
+      expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
+    },
+  );
+
+  it('an older reload finishing last does not overwrite a newer one', async () => {
+    const fake = installFakeLibrary([], [note('n1', 'A')]);
+    await mount();
+    const answers: ((value: unknown) => void)[] = [];
+    fake.bridge.handlers.GetLibrary = () => new Promise((resolve) => answers.push(resolve));
+    let first!: Promise<void>, second!: Promise<void>;
+    await act(async () => {
+      first = library.refreshLibrary();
+      second = library.refreshLibrary();
+    });
+    await act(async () => {
+      answers[1]({ success: true, folders: [], files: [note('new', 'Newer')] });
+      await second;
+      answers[0]({ success: true, folders: [], files: [note('old', 'Older')] });
+      await first;
+    });
+    expect(library.files.map((f) => f.id)).toEqual(['new']);
+  });
+});

@@ -1,0 +1,15 @@
+// Pages that exist only for the end-to-end tests and the in-WebKit
+// benchmarks, under "#/test/...". Only test builds contain this folder: the
+// application loads it behind a build-time flag that release builds set to
+// false, so the bundler drops it (src/app/releaseBundle.test.ts checks).
+
+import type { ReactNode } from 'react';
+import { useRoutes } from 'react-router';
+import RichTextTestPage from './RichTextTestPage';
+
+export default function TestPages({ notFound }: { notFound: ReactNode }) {
+  return useRoutes([
+    { path: 'richtext', element: <RichTextTestPage /> },
+    { path: '*', element: notFound },
+  ]);
+}
