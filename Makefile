@@ -8,7 +8,13 @@ JOBS ?= $(shell nproc)
 # and `make run` never do. Switching rebuilds a single source file.
 TEST_HOOKS ?= OFF
 
-.PHONY: run test deps build frontend backend test-backend test-frontend test-e2e bench dev clean
+# Fuzzing harnesses and the sanitizer build live in build folders of their own.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+SANITIZE_DIR ?= build-sanitize
+
+.PHONY: run test deps build frontend backend test-backend test-frontend test-e2e test-fuzz-smoke fuzz fuzz-build \
+	test-sanitize bench dev clean
 
 run: deps build
 	./$(BUILD_DIR)/mathloom
@@ -16,6 +22,7 @@ run: deps build
 test: deps
 	$(MAKE) build TEST_HOOKS=ON
 	$(MAKE) test-backend test-frontend test-e2e
+	$(MAKE) test-fuzz-smoke
 
 deps:
 	@scripts/install-deps.sh
@@ -40,6 +47,27 @@ test-frontend:
 test-e2e:
 	cd frontend && timeout --kill-after=30 1800 npm run --silent e2e
 
+# Every reader under libFuzzer with ASan + UBSan, FUZZ_SECONDS each.
+fuzz: deps fuzz-build
+	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# A few seconds per reader: enough to replay the seeds and catch a reader
+# that regressed.
+test-fuzz-smoke: fuzz-build
+	scripts/fuzz.sh $(FUZZ_DIR) 5
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMATHLOOM_FUZZING=ON >/dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# The backend unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (slow on two cores: not part of `make test`).
+test-sanitize: deps frontend
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMATHLOOM_TEST_HOOKS=ON \
+		"-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" >/dev/null
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
 # The window shows the interface from the Vite dev server, with the same bridge.
 dev: deps frontend
 	cmake -S . -B build-dev -DCMAKE_BUILD_TYPE=Debug -DMATHLOOM_DEV_MODE=ON -DMATHLOOM_TESTING=OFF >/dev/null
@@ -54,4 +82,4 @@ bench: deps
 	cd frontend && npm run --silent bench:cold-start
 
 clean:
-	rm -rf $(BUILD_DIR) build-dev frontend/dist
+	rm -rf $(BUILD_DIR) build-dev $(FUZZ_DIR) $(SANITIZE_DIR) frontend/dist

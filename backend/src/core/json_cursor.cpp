@@ -1,8 +1,9 @@
 #include "core/json_cursor.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
-#include "core/json_reader.h"
 #include "core/plain_run.h"
 #include "core/utf8.h"
 
@@ -40,7 +41,54 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 // Bytes that end a plain run inside a string.
 bool isSpecial(unsigned char c) { return c == '"' || c == '\\' || c < 0x20 || c >= 0x80; }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::size_t kFewKeys = 32;
+
+constexpr long long kExponentBound = 1'000'000'000'000LL;
+
+// A number token whose double value is out of range: true when it is so
+// small that it reads as zero (as strtod would have it), false when it is
+// too large to represent.
+bool underflows(std::string_view token) {
+  const std::size_t exponentAt = token.find_first_of("eE");
+  const std::string_view mantissa = token.substr(0, exponentAt);
+  long long exponent = 0;
+  if (exponentAt != std::string_view::npos) {
+    std::string_view e = token.substr(exponentAt + 1);
+    if (!e.empty() && e.front() == '+') e.remove_prefix(1);
+    if (std::from_chars(e.data(), e.data() + e.size(), exponent).ec != std::errc())
+      return !e.empty() && e.front() == '-';  // an exponent too long to hold
+    exponent = std::clamp(exponent, -kExponentBound, kExponentBound);
+  }
+  // The position of the first significant digit relative to the decimal point.
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t firstDigit = mantissa.find_first_of("123456789");
+  if (firstDigit == std::string_view::npos) return true;
+  const long long magnitude = firstDigit < point ? static_cast<long long>(point - firstDigit)
+                                                 : -static_cast<long long>(firstDigit - point - 1);
+  return magnitude + exponent < 0;
+}
+
 }  // namespace
+
+std::optional<double> jsonNumberValue(std::string_view token) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+  if (ec == std::errc::result_out_of_range && underflows(token)) return token.front() == '-' ? -0.0 : 0.0;
+  if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+JsonCursor::JsonCursor(std::string_view text) : text_(text) {
+  if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
+bool JsonCursor::fail(std::string_view reason) {
+  if (ok_) error_ = reason;
+  ok_ = false;
+  return false;
+}
 
 void JsonCursor::skipSpace() {
   while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
@@ -68,6 +116,12 @@ bool JsonCursor::literal(std::string_view word) {
 
 bool JsonCursor::readNull() { return peek() == Kind::Null && literal("null"); }
 
+bool JsonCursor::readBoolean(bool& out) {
+  if (peek() != Kind::Boolean) return false;
+  out = text_[pos_] == 't';
+  return literal(out ? "true" : "false");
+}
+
 bool JsonCursor::readString(std::string& out) {
   out.clear();
   return peek() == Kind::String && scanString(&out);
@@ -90,7 +144,7 @@ bool JsonCursor::scanString(std::string* out) {
     if (c >= 0x80) {
       const std::size_t len = utf8SequenceLength(text_, pos_);
       if (out) {
-        if (len == 0) out->append("\xEF\xBF\xBD");
+        if (len == 0) out->append(kReplacement);
         else out->append(text_.data() + pos_, len);
       }
       pos_ += len == 0 ? 1 : len;
@@ -130,12 +184,20 @@ bool JsonCursor::scanString(std::string* out) {
     };
     std::uint32_t code = 0;
     if (!hex4(code)) return fail();
-    if (code >= 0xDC00 && code <= 0xDFFF) return fail();  // a lone low surrogate
-    if (code >= 0xD800 && code <= 0xDBFF) {
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      // A surrogate counts only as the high half directly followed by an
+      // escaped low half; any other is a broken character and reads as
+      // U+FFFD, like invalid UTF-8. What follows a lone high half is read
+      // on its own.
+      const std::size_t afterFirst = pos_;
       std::uint32_t low = 0;
-      if (text_.substr(pos_, 2) != "\\u") return fail();
-      pos_ += 2;
-      if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return fail();
+      const bool paired = code <= 0xDBFF && text_.substr(pos_, 2) == "\\u" && (pos_ += 2, hex4(low)) &&
+                          low >= 0xDC00 && low <= 0xDFFF;
+      if (!paired) {
+        pos_ = afterFirst;
+        if (out) out->append(kReplacement);
+        continue;
+      }
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
     if (out) appendUtf8(*out, code);
@@ -161,52 +223,78 @@ bool JsonCursor::scanNumber(std::string_view* token) {
     if (pos_ >= n || !isDigit(text_[pos_])) return fail();
     while (pos_ < n && isDigit(text_[pos_])) ++pos_;
   }
-  if (token) *token = text_.substr(start, pos_ - start);
+  const std::string_view number = text_.substr(start, pos_ - start);
+  // Every number must read as a double (integers beyond 64 bits are held as
+  // one), so a huge exponent is refused here as in every other reader.
+  if (!jsonNumberValue(number)) return fail("number out of range");
+  if (token) *token = number;
   return true;
+}
+
+bool JsonCursor::readNumber(std::string_view& token) {
+  return peek() == Kind::Number ? scanNumber(&token) : fail();
 }
 
 bool JsonCursor::readInteger(std::int64_t& out) {
   std::string_view token;
-  if (peek() != Kind::Number || !scanNumber(&token)) return fail();
+  if (!readNumber(token)) return false;
   if (token.find_first_of(".eE") != std::string_view::npos) return fail();
   const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
   if (ec != std::errc() || end != token.data() + token.size()) return fail();
   return true;
 }
 
-bool JsonCursor::skipValue(int depth) {
+bool JsonCursor::skipValue() {
   switch (peek()) {
     case Kind::Null: return literal("null");
     case Kind::Boolean: return text_[pos_] == 't' ? literal("true") : literal("false");
     case Kind::Number: return scanNumber(nullptr);
     case Kind::String: return scanString(nullptr);
     case Kind::Array:
-      if (depth >= kMaxJsonDepth || !beginArray()) return fail();
+      if (!beginArray()) return false;
       while (nextElement())
-        if (!skipValue(depth + 1)) return false;
+        if (!skipValue()) return false;
       return ok_;
     case Kind::Object:
-      if (depth >= kMaxJsonDepth || !beginObject()) return fail();
+      if (!beginObject()) return false;
       for (std::string key; nextKey(key);)
-        if (!skipValue(depth + 1)) return false;
+        if (!skipValue()) return false;
       return ok_;
     case Kind::Invalid: return fail();
   }
   return fail();
 }
 
-bool JsonCursor::beginObject() {
-  if (peek() != Kind::Object) return fail();
+// Enters the container at the cursor.
+bool JsonCursor::open() {
+  if (depth_ >= kMaxJsonDepth) return fail("nested too deeply");
+  ++depth_;
   ++pos_;
   first_ = true;
   return true;
 }
 
-bool JsonCursor::beginArray() {
-  if (peek() != Kind::Array) return fail();
-  ++pos_;
-  first_ = true;
+bool JsonCursor::beginObject() {
+  if (peek() != Kind::Object || !open()) return fail();
+  if (keys_.size() < static_cast<std::size_t>(depth_)) keys_.resize(static_cast<std::size_t>(depth_));
+  auto& seen = keys_[static_cast<std::size_t>(depth_ - 1)];
+  seen.few.clear();
+  seen.many.clear();
   return true;
+}
+
+bool JsonCursor::beginArray() { return peek() == Kind::Array && open() ? true : fail(); }
+
+bool JsonCursor::rememberKey(const std::string& key) {
+  auto& seen = keys_[static_cast<std::size_t>(depth_ - 1)];
+  if (seen.few.size() < kFewKeys) {
+    for (const auto& k : seen.few)
+      if (k == key) return fail("duplicate key");
+    seen.few.push_back(key);
+    return true;
+  }
+  if (seen.many.empty()) seen.many.insert(seen.few.begin(), seen.few.end());
+  return seen.many.insert(key).second ? true : fail("duplicate key");
 }
 
 // Consumes the separator before the next member, or the closing bracket.
@@ -218,6 +306,7 @@ bool JsonCursor::nextMember(char close) {
   first_ = false;
   if (text_[pos_] == close) {
     ++pos_;
+    --depth_;
     return false;
   }
   if (!first) {
@@ -232,7 +321,7 @@ bool JsonCursor::nextMember(char close) {
 
 bool JsonCursor::nextKey(std::string& key) {
   if (!nextMember('}')) return false;
-  if (!readString(key)) return fail();
+  if (!readString(key) || !rememberKey(key)) return fail();
   skipSpace();
   if (pos_ >= text_.size() || text_[pos_] != ':') return fail();
   ++pos_;
@@ -244,7 +333,7 @@ bool JsonCursor::nextElement() { return nextMember(']'); }
 bool JsonCursor::finished() {
   if (!ok_) return false;
   skipSpace();
-  return pos_ == text_.size();
+  return pos_ == text_.size() || fail();
 }
 
 }  // namespace mathloom

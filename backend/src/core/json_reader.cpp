@@ -1,48 +1,95 @@
 #include "core/json_reader.h"
 
+#include <charconv>
+
 #include "core/utf8.h"
 
 namespace mathloom {
 namespace {
 
-// Nesting depth outside strings; cheap enough to run before every parse.
-bool nestingWithinLimit(std::string_view s) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      continue;
+template <class Json>
+bool readNumberValue(JsonCursor& in, Json& out) {
+  std::string_view token;
+  if (!in.readNumber(token)) return false;
+  const char* first = token.data();
+  const char* last = token.data() + token.size();
+  if (token.find_first_of(".eE") == std::string_view::npos) {
+    // Integers as the JSON library itself keeps them: negative ones signed,
+    // others unsigned, and those beyond 64 bits as doubles.
+    if (token.front() == '-') {
+      std::int64_t v = 0;
+      if (std::from_chars(first, last, v).ec == std::errc()) {
+        out = v;
+        return true;
+      }
+    } else {
+      std::uint64_t v = 0;
+      if (std::from_chars(first, last, v).ec == std::errc()) {
+        out = v;
+        return true;
+      }
     }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return false;
-    } else if (c == ']' || c == '}') --depth;
   }
+  out = *jsonNumberValue(token);  // the cursor has checked that it is in range
   return true;
 }
 
 template <class Json>
-std::expected<Json, std::string> parseAs(std::string_view text) {
-  std::string clean = toValidUtf8(text);
-  if (!nestingWithinLimit(clean)) return std::unexpected("exceeded max depth");
-  Json value = Json::parse(clean, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
-    // Parse again with exceptions only to obtain the parser's message.
-    try {
-      const Json unused = Json::parse(clean);
-      (void)unused;
-    } catch (const std::exception& e) {
-      return std::unexpected(std::string(e.what()));
+bool readValue(JsonCursor& in, Json& out) {
+  using Kind = JsonCursor::Kind;
+  switch (in.peek()) {
+    case Kind::Null:
+      out = nullptr;
+      return in.readNull();
+    case Kind::Boolean: {
+      bool b = false;
+      if (!in.readBoolean(b)) return false;
+      out = b;
+      return true;
     }
-    return std::unexpected("invalid JSON");
+    case Kind::Number: return readNumberValue(in, out);
+    case Kind::String: {
+      std::string s;
+      if (!in.readString(s)) return false;
+      out = std::move(s);
+      return true;
+    }
+    case Kind::Array:
+      out = Json::array();
+      if (!in.beginArray()) return false;
+      while (in.nextElement()) {
+        Json element;
+        if (!readValue(in, element)) return false;
+        out.push_back(std::move(element));
+      }
+      return in.ok();
+    case Kind::Object:
+      out = Json::object();
+      if (!in.beginObject()) return false;
+      for (std::string key; in.nextKey(key);) {
+        Json member;
+        if (!readValue(in, member)) return false;
+        out.emplace(std::move(key), std::move(member));
+      }
+      return in.ok();
+    case Kind::Invalid: break;
+  }
+  return in.skipValue();  // fails, recording why
+}
+
+template <class Json>
+std::expected<Json, std::string> parseAs(std::string_view text) {
+  JsonCursor in(text);
+  Json value;
+  if (!readValue(in, value) || !in.finished()) {
+    return std::unexpected(std::string(in.error()));
   }
   return value;
 }
 
 }  // namespace
+
+bool readJsonValue(JsonCursor& in, nlohmann::json& out) { return readValue(in, out); }
 
 std::string toValidUtf8(std::string_view text) {
   std::string out;

@@ -1,20 +1,24 @@
 #pragma once
 // Reads untrusted JSON text (documents, the library index, preferences,
-// bridge calls) without ever throwing: invalid UTF-8 inside strings becomes
-// U+FFFD, and nesting deeper than kMaxJsonDepth is refused rather than
-// risking the stack in later recursive walks.
+// bridge calls) into a tree without ever throwing, by the rules of
+// JsonCursor: the same texts are accepted whether a file is walked in place
+// or built into a tree.
 
 #include <expected>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-namespace mathloom {
+#include "core/json_cursor.h"
 
-inline constexpr int kMaxJsonDepth = 10000;
+namespace mathloom {
 
 std::expected<nlohmann::json, std::string> parseJson(std::string_view text);
 std::expected<nlohmann::ordered_json, std::string> parseOrderedJson(std::string_view text);
+
+// The next value at the cursor as a tree; false (with the cursor failed)
+// when it is not well formed.
+bool readJsonValue(JsonCursor& in, nlohmann::json& out);
 
 // Replaces every byte that is not part of a valid UTF-8 sequence by U+FFFD.
 std::string toValidUtf8(std::string_view text);

@@ -1,6 +1,8 @@
 #pragma once
-// Typed access to an operation's positional JSON arguments. A wrong type
-// raises ArgumentError, which the operation table turns into a failure answer.
+// Typed access to an operation's positional JSON arguments. A wrong type or a
+// missing argument raises ArgumentError, which the operation table turns into
+// a failure answer; only ids that may be omitted, and `value`, read a missing
+// argument as null.
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,18 +21,20 @@ class OperationArgs {
  public:
   OperationArgs(std::string_view operation, const nlohmann::json& array) : operation_(operation), array_(array) {}
 
-  // A text; null or a missing argument reads as the empty text.
+  // A text; null reads as the empty text.
   std::string text(std::size_t index) const;
   // An id that may be null or omitted ("none", e.g. the library's top level).
   std::optional<std::string> optionalId(std::size_t index) const;
-  // A boolean; null or missing reads as false.
+  // A boolean; null reads as false.
   bool boolean(std::size_t index) const;
-  // A list; null or missing reads as an empty list.
+  // A list; null reads as an empty list.
   nlohmann::json list(std::size_t index) const;
-  // An object; null or missing reads as an empty object.
+  // An object; null reads as an empty object.
   nlohmann::json object(std::size_t index) const;
   // Any value; missing reads as null.
   const nlohmann::json& value(std::size_t index) const;
+  // Any value that must be there, null included.
+  const nlohmann::json& required(std::size_t index) const;
 
  private:
   [[noreturn]] void wrongType(std::size_t index, std::string_view expected) const;

@@ -5,6 +5,7 @@
 #include "kernel/operation_table.h"
 #include "kernel/result.h"
 #include "store/document_file.h"
+#include "platform/file_lock.h"
 #include "store/library.h"
 #include "store/library_change.h"
 #include "store/store.h"
@@ -32,7 +33,7 @@ Json restoreFromCloud(Store& store, const std::string& name, const std::optional
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
 
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   LibraryFile* existing = library->findFile(fileId);
@@ -65,7 +66,7 @@ Json restoreFromCloud(Store& store, const std::string& name, const std::optional
 
 void registerCloudRestoreOperations(OperationTable& table, Store& store) {
   table.addGuarded("RestoreFromCloud", [&store](const OperationArgs& args) {
-    return restoreFromCloud(store, args.text(0), args.optionalId(1), args.text(2), args.value(3), args.value(4));
+    return restoreFromCloud(store, args.text(0), args.optionalId(1), args.text(2), args.required(3), args.required(4));
   });
   table.add("ApplyRemoteFolder", [&store](const OperationArgs& args) { return applyRemoteFolder(store, args); });
 }

@@ -132,6 +132,20 @@ std::optional<std::string> validDocumentId(std::string_view text) {
   return fileId;
 }
 
+bool hasDocumentShape(std::string_view text) {
+  JsonCursor in(text);
+  if (in.readNull()) return in.finished();
+  bool version = false;
+  bool blocks = false;
+  const bool valid = isObjectOrNull(in, [&](const std::string& key) {
+    std::int64_t number = 0;
+    if (key == "version") return version = in.readInteger(number);
+    if (key == "blocks") return blocks = isValidBlocks(in);
+    return in.skipValue();
+  });
+  return valid && in.finished() && version && blocks;
+}
+
 std::expected<DocumentSettings, std::string> decodeSettings(const Json& value) {
   if (value.is_null()) return DocumentSettings{};
   if (!value.is_object()) return wrongType("settings", "an object");

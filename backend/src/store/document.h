@@ -42,6 +42,12 @@ std::expected<SaveFile, std::string> decodeDocument(std::string_view text);
 // it replaces, which may carry megabytes of inline images.
 std::optional<std::string> validDocumentId(std::string_view text);
 
+// True when the text is a document by its shape, not only by its types: JSON
+// null, or an object with an integer "version" and "blocks". Only such a
+// file may be given an id when it has none; any other JSON object (a project
+// file, the library index) is not a note and must stay untouched.
+bool hasDocumentShape(std::string_view text);
+
 // Settings passed by a caller: absent or null members read as empty; anything
 // else of the wrong type answers the reason.
 std::expected<DocumentSettings, std::string> decodeSettings(const nlohmann::json& value);

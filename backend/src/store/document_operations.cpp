@@ -9,9 +9,12 @@
 #include "kernel/folders.h"
 #include "kernel/operation_table.h"
 #include "kernel/result.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/regular_files.h"
 #include "store/document_file.h"
 #include "store/library.h"
+#include "store/note_paths.h"
 #include "store/preferences.h"
 #include "store/store.h"
 
@@ -23,11 +26,16 @@ using Json = nlohmann::json;
 FileFilter mathloomFilter() { return {.displayName = "Mathloom Files", .pattern = "*.mathloom"}; }
 
 // The id of the document already at `path`, or a new one when there is
-// none, and the size of what is there.
+// none, and the size of what is there. A library note whose file has gone
+// missing keeps its entry's id, so document and entry still agree.
 std::pair<std::string, std::size_t> keptOrNewId(const fs::path& path) {
-  if (auto text = platform::readFile(path)) {
+  if (auto text = platform::readRegularFile(path)) {
     if (auto id = validDocumentId(*text); id && !id->empty()) return {*id, text->size()};
   }
+  std::error_code ec;
+  const fs::path normal = fs::absolute(path, ec).lexically_normal();
+  for (const auto& f : loadLibrary().files)
+    if (!f.id.empty() && !f.path.empty() && fs::absolute(f.path, ec).lexically_normal() == normal) return {f.id, 0};
   return {newUUID(), 0};
 }
 
@@ -39,6 +47,7 @@ std::string entryNameFor(const std::string& chosenPath) {
 }
 
 Json saveFile(Store& store, const std::string& path, const Json& blocks, const Json& settingsValue) {
+  if (auto allowed = checkNotePath(path); !allowed) return errorResult(allowed.error());
   if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
@@ -53,7 +62,7 @@ Json saveFile(Store& store, const std::string& path, const Json& blocks, const J
   {
     // The preview is a convenience for the library's cards: the note is
     // saved whatever happens to the index here.
-    std::lock_guard lock(store.libMu);
+    platform::SharedFileLock lock(store.libMu, libraryIndexPath());
     // Rewriting an index whose content would not change is skipped.
     if (auto library = loadLibraryForChange()) {
       LibraryFile* entry = library->findFile(doc.fileId);
@@ -68,9 +77,13 @@ Json saveFile(Store& store, const std::string& path, const Json& blocks, const J
 }
 
 Json openFile(Store& store, const std::string& path) {
+  if (auto allowed = checkNotePath(path); !allowed) return errorResult(allowed.error());
   auto doc = readDocumentFile(path, kInvalidFileFormat);
   if (!doc) return errorResult(doc.error());
   if (doc->fileId.empty()) {
+    // Read again only in this rare case: a JSON file that is not a note
+    // (opened by mistake) must not be turned into one.
+    if (!hasDocumentShape(platform::readRegularFile(path).value_or(""))) return errorResult(std::string(kInvalidFileFormat));
     doc->fileId = newUUID();
     doc->savedAt = store.nowLocal();
     (void)writeDocumentFile(path, encodeDocumentRecord(*doc));
@@ -80,7 +93,7 @@ Json openFile(Store& store, const std::string& path) {
 }
 
 Json importFile(Store& store, const std::optional<std::string>& folderId) {
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   ShellContext* context = store.services.shell.get();
   if (!context) return errorResult("No file selected");
   const auto chosen = context->openFileDialog({.title = "Import Mathloom File", .defaultDirectory = "", .defaultFilename = "", .filter = mathloomFilter()});
@@ -152,7 +165,7 @@ std::string withMathloomExtension(const std::string& path) {
 
 void registerDocumentOperations(OperationTable& table, Store& store) {
   table.addGuarded("SaveFile", [&store](const OperationArgs& args) {
-    return saveFile(store, args.text(0), args.value(1), args.value(2));
+    return saveFile(store, args.text(0), args.required(1), args.required(2));
   });
   table.addGuarded("OpenFile", [&store](const OperationArgs& args) { return openFile(store, args.text(0)); });
   table.addGuarded("ImportFile", [&store](const OperationArgs& args) { return importFile(store, args.optionalId(0)); });

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kernel/result.h"
+#include "platform/file_lock.h"
 #include "store/library.h"
 #include "store/store.h"
 
@@ -16,7 +17,7 @@ namespace mathloom {
 // could not be read is never replaced: the change is refused.
 template <class Change>
 nlohmann::json changeLibrary(Store& store, Change&& change) {
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   nlohmann::json answer = change(*library);

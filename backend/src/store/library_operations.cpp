@@ -9,6 +9,7 @@
 #include "core/uuid.h"
 #include "kernel/operation_table.h"
 #include "kernel/result.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/document_file.h"
 #include "store/library.h"
@@ -38,7 +39,7 @@ void deleteDocument(const std::string& path) {
 }
 
 Json getLibrary(Store& store, const OperationArgs&) {
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   return libraryAnswer(loadLibrary());
 }
 
@@ -46,7 +47,7 @@ Json createFile(Store& store, const OperationArgs& args) {
   const std::string wanted = args.text(0);
   const auto folderId = args.optionalId(1);
   const std::string id = newUUID();
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   const std::string name = uniqueName(wanted, fileNamesIn(*library, folderId));
@@ -81,7 +82,7 @@ Json createFolder(Store& store, const OperationArgs& args) {
 
 Json openFileFromLibrary(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   LibraryFile* entry = library->findFile(id);
@@ -102,7 +103,7 @@ Json openFileFromLibrary(Store& store, const OperationArgs& args) {
 
 Json deleteFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   std::optional<std::string> removedPath;
@@ -121,7 +122,7 @@ Json deleteFile(Store& store, const OperationArgs& args) {
 
 Json deleteFolder(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   std::set<std::string> doomed{id};
@@ -167,7 +168,7 @@ Json renameFolder(Store& store, const OperationArgs& args) {
 Json copyFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const auto folderId = args.optionalId(1);
-  std::lock_guard lock(store.libMu);
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   const LibraryFile* source = library->findFile(id);

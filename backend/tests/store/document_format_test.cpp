@@ -2,6 +2,7 @@
 // and the preview text.
 #include <gtest/gtest.h>
 
+#include "core/json_cursor.h"
 #include "store/document.h"
 
 namespace mathloom {
@@ -20,7 +21,7 @@ TEST(DocumentDecodeTest, AcceptsAndRefusesByTheTypeRules) {
       {"  null  ", true, ""},
       {"{}", true, ""},
       {R"({"version": -3, "fileId": null, "blocks": null, "settings": null, "extra": [1, {"x": 2}]})", true, ""},
-      {R"({"fileId": "x", "fileId": "y"})", true, "y"},
+      {R"({"fileId": "x", "fileId": "y"})", false, ""},  // a repeated key could be read two ways
       {R"({"settings": {"customColors": {"a": "#fff", "b": null}, "unknown": 5}})", true, ""},
       {R"({"blocks": [{"id": 1, "children": [{"deep": [[[]]]}]}], "fileId": "\u00e9\ud83d\ude00"})", true,
        "\xC3\xA9\xF0\x9F\x98\x80"},
@@ -47,7 +48,7 @@ TEST(DocumentDecodeTest, AcceptsAndRefusesByTheTypeRules) {
       {R"({"blocks": [{}, ]})", false, ""},
       {R"({"a": 01})", false, ""},
       {R"({"a": "\x"})", false, ""},
-      {R"({"a": "\ud800"})", false, ""},
+      {R"({"a": "\ud800", "fileId": "\udc00"})", true, "\xEF\xBF\xBD"},  // half a character reads as U+FFFD
       {"{\"a\": \"tab\there\"}", false, ""},
       {"{} {}", false, ""},
   };
@@ -68,11 +69,16 @@ TEST(DocumentDecodeTest, DeepNestingIsRefusedWithoutCrashing) {
   const std::string deep = "{\"blocks\": [" + std::string(200000, '[') + std::string(200000, ']') + "]}";
   EXPECT_FALSE(decodeDocument(deep));
   EXPECT_FALSE(validDocumentId(deep));
-  std::string nested = "{\"blocks\": [{\"c\": ";
-  for (int i = 0; i < 5000; ++i) nested += "{\"c\": ";
-  nested += "1" + std::string(5001, '}') + "]}";
-  EXPECT_TRUE(decodeDocument(nested));
-  EXPECT_TRUE(validDocumentId(nested));
+  // The document object and "blocks" take two levels.
+  const auto nestedBlocks = [](int levels) {
+    std::string nested = "{\"blocks\": [";
+    for (int i = 0; i < levels; ++i) nested += "{\"c\": ";
+    return nested + "1" + std::string(static_cast<std::size_t>(levels), '}') + "]}";
+  };
+  EXPECT_TRUE(decodeDocument(nestedBlocks(kMaxJsonDepth - 2)));
+  EXPECT_TRUE(validDocumentId(nestedBlocks(kMaxJsonDepth - 2)));
+  EXPECT_FALSE(decodeDocument(nestedBlocks(kMaxJsonDepth - 1)));
+  EXPECT_FALSE(validDocumentId(nestedBlocks(kMaxJsonDepth - 1)));
 }
 
 TEST(DocumentEncodeTest, SortedAndRecordOrdersAreWrittenExactly) {

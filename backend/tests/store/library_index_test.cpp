@@ -2,6 +2,8 @@
 // damaged index) and saved, and unique naming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "store/library.h"
 #include "store_test_support.h"
 
@@ -146,16 +148,20 @@ TEST_F(LibraryIndexTest, UnreadableIndexIsNeverReplaced) {
 
 TEST_F(LibraryIndexTest, SavesThroughATemporaryFileThatDoesNotStay) {
   createFolder("F");
+  // Beside the index only its lock file, which other processes wait on, stays.
+  const std::vector<std::string> expected{"library.json", "library.json.lock"};
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(data())) names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"library.json"});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, expected);
   // A save that cannot replace the index answers the error and leaves no temporary file.
   fs::remove(libraryIndexPath());
   fs::create_directories(libraryIndexPath() / "x");
   EXPECT_FALSE(saveLibrary(Library{}));
   names.clear();
   for (const auto& e : fs::directory_iterator(data())) names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"library.json"});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, expected);
   EXPECT_TRUE(fs::is_directory(libraryIndexPath() / "x"));
 }
 

@@ -1,7 +1,8 @@
 // A child process saves a growing note, creates and renames notes and changes
 // the preferences in a fixed sequence while this process kills it at random
 // moments. After every kill each file must hold either its content before the
-// interrupted step or its content after it.
+// interrupted step or its content after it. MATHLOOM_CRASH_KILLS sets the
+// number of kills (200 by default; a soak run takes thousands).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <sstream>
@@ -26,7 +30,24 @@ namespace {
 using Json = nlohmann::json;
 using testing::readText;
 
-constexpr int kKills = 200;
+int killCount() {
+  const char* env = std::getenv("MATHLOOM_CRASH_KILLS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 200;
+}
+
+// Reads acknowledgement lines from the child until `lines` more have come
+// or the pipe closes.
+void readAcks(int fd, std::string& acks, int lines) {
+  char buf[4096];
+  int seen = 0;
+  while (seen < lines) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return;
+    acks.append(buf, static_cast<std::size_t>(n));
+    seen += static_cast<int>(std::count(buf, buf + n, '\n'));
+  }
+}
 
 enum class Step { Save, Create, Rename, Color };
 Step stepKind(int j) { return static_cast<Step>(j % 4); }
@@ -111,7 +132,12 @@ TEST_F(StoreCrashTest, EveryFileIsWholeAfterEveryKill) {
   std::map<int, std::string> createdIds;
   int acked = 0;  // steps known to be complete
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delayUs(0, 40000);
+  std::uniform_int_distribution<int> delayUs(0, 20000);
+  // Before the random delay each trial waits for 0 to 2 steps to complete,
+  // so the sequence moves on however slowly the machine runs.
+  std::uniform_int_distribution<int> stepsFirst(0, 2);
+  const int kKills = killCount();
+  int promised = 0;  // steps the trials waited for
   int kills = 0;
 
   for (; kills < kKills; ++kills) {
@@ -124,15 +150,17 @@ TEST_F(StoreCrashTest, EveryFileIsWholeAfterEveryKill) {
       runChild(acked + 1, createdIds, notePath, pipeFds[1]);
     }
     ::close(pipeFds[1]);
+    std::string acks;
+    const int waitFor = stepsFirst(random);
+    promised += waitFor;
+    readAcks(pipeFds[0], acks, waitFor);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << status;
 
-    std::string acks;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) acks.append(buf, static_cast<std::size_t>(n));
+    readAcks(pipeFds[0], acks, INT_MAX);
     ::close(pipeFds[0]);
     std::istringstream lines(acks);
     for (std::string j, id; lines >> j >> id;) {
@@ -175,8 +203,9 @@ TEST_F(StoreCrashTest, EveryFileIsWholeAfterEveryKill) {
     }
   }
   EXPECT_EQ(kills, kKills);
-  // The sequence made real progress, not only kills before the first step.
-  EXPECT_GT(acked, 40);
+  // Every step a trial waited for was done once and never undone.
+  EXPECT_GE(acked, promised);
+  EXPECT_GT(promised, 0);
 }
 
 }  // namespace
