@@ -289,7 +289,7 @@ describe('library dashboard', () => {
     expect(before).toBeGreaterThan(0);
     await pageSettled(b());
     await b().execute(() => (document.querySelectorAll('.note-card')[100] as HTMLElement).click());
-    await b().$('.note-pending').waitForExist();
+    await b().$('.canvas .empty-hint').waitForExist();
     await b().back();
     await b().$('.dashboard .note-card').waitForExist();
     await b().waitUntil(async () => (await b().execute(() => document.querySelector('.dashboard-main')!.scrollTop)) === before, {
