@@ -1,25 +1,11 @@
 // Shared steps of the editor page's end-to-end tests and benchmarks: notes
 // written before the app starts, opening them, and reading them back.
 
-import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { appBinary, type AppDirs, type RunningApp } from './harness';
+import { type AppDirs, type RunningApp } from './harness';
+import { headless } from './libraryFixture';
 
-/** Runs one backend operation headlessly against the folders, before the app starts. */
-export function headless<T>(dirs: AppDirs, name: string, args: unknown[] = []): T {
-  const env = {
-    PATH: process.env.PATH,
-    LANG: 'C.UTF-8',
-    HOME: dirs.home,
-    XDG_CONFIG_HOME: dirs.config,
-    XDG_CACHE_HOME: dirs.cache,
-    XDG_DATA_HOME: dirs.data,
-    XDG_RUNTIME_DIR: dirs.runtime,
-  };
-  const run = spawnSync(appBinary, ['call', name, JSON.stringify(args)], { env, encoding: 'utf8', timeout: 20_000, maxBuffer: 1 << 30 });
-  if (run.status !== 0) throw new Error(`mathloom call ${name} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout) as T;
-}
+export { headless };
 
 export interface NoteFile {
   fileId: string;

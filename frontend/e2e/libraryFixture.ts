@@ -26,7 +26,7 @@ export function headless<T>(dirs: AppDirs, name: string, args: unknown[] = []): 
     XDG_DATA_HOME: dirs.data,
     XDG_RUNTIME_DIR: dirs.runtime,
   };
-  const run = spawnSync(appBinary, ['call', name, JSON.stringify(args)], { env, encoding: 'utf8', timeout: 20_000 });
+  const run = spawnSync(appBinary, ['call', name, JSON.stringify(args)], { env, encoding: 'utf8', timeout: 20_000, maxBuffer: 1 << 30 });
   if (run.status !== 0) throw new Error(`mathloom call ${name} failed: ${run.stderr}`);
   return JSON.parse(run.stdout) as T;
 }
