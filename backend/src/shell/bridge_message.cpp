@@ -1,5 +1,7 @@
 #include "shell/bridge_message.h"
 
+#include "shell/entry_page.h"
+
 #include "kernel/result.h"
 #include "core/json_reader.h"
 #include "core/uuid.h"
@@ -68,13 +70,7 @@ std::string bridgeAnswerText(const nlohmann::json& answer) {
 }
 
 std::string withBridgeToken(std::string_view indexHtml, std::string_view token) {
-  const std::string meta =
-      "<meta name=\"" + std::string(kBridgeTokenMeta) + "\" content=\"" + std::string(token) + "\">";
-  std::string page(indexHtml);
-  const auto head = page.find("<head>");
-  if (head == std::string::npos) return meta + page;
-  page.insert(head + 6, meta);
-  return page;
+  return withHeadMeta(indexHtml, kBridgeTokenMeta, token);
 }
 
 }  // namespace mathloom

@@ -1,5 +1,7 @@
 #include "shell/geogebra_script.h"
 
+#include "shell/entry_page.h"
+
 #include <cstdlib>
 
 #include "build_config.h"
@@ -33,13 +35,7 @@ std::string geogebraScriptUrl() {
 }
 
 std::string withGeoGebraScript(std::string_view indexHtml, std::string_view scriptUrl) {
-  const std::string meta =
-      "<meta name=\"" + std::string(kGeoGebraScriptMeta) + "\" content=\"" + attributeText(scriptUrl) + "\">";
-  std::string page(indexHtml);
-  const auto head = page.find("<head>");
-  if (head == std::string::npos) return meta + page;
-  page.insert(head + 6, meta);
-  return page;
+  return withHeadMeta(indexHtml, kGeoGebraScriptMeta, attributeText(scriptUrl));
 }
 
 }  // namespace mathloom
