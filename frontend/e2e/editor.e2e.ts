@@ -259,6 +259,18 @@ describe('editor page', () => {
     expect(afterFigure.blocks[0].content).toBe(`data:image/png;base64,${tinyPng}`);
     expect(await b().$('.figure-upload').getText()).toContain('Change Image');
 
+    // Leaving the figure conceals its controls without moving the blocks below.
+    const quizTop = () => b().execute(() => document.querySelector('.block.multiple-choice')!.getBoundingClientRect().top);
+    const hoveredTop = await quizTop();
+    const spacer = await b().execute(() => {
+      const r = document.querySelector('.app-header .header-spacer')!.getBoundingClientRect();
+      return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
+    });
+    await b().action('pointer', { parameters: { pointerType: 'mouse' } }).move({ origin: 'viewport', ...spacer }).perform();
+    await b().$('.block.figure .delete-btn').waitForExist({ reverse: true, timeoutMsg: 'the figure still counts as hovered' });
+    expect(await quizTop()).toBe(hoveredTop);
+    expect(await b().$('.figure-controls').isDisplayed()).toBe(false);
+
     // Multiple choice: letters, one correct choice, the remove limit.
     const letters = () => b().execute(() => [...document.querySelectorAll('.mc-choice-letter')].map((e) => e.textContent));
     const removable = () => b().execute(() => [...document.querySelectorAll<HTMLButtonElement>('.mc-remove-btn')].map((e) => !e.disabled));

@@ -95,37 +95,38 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
         />
       )}
       <BlockField block={block} parentId={parentId} field="title" className="figure-caption" />
-      {showControls && (
-        <div className="figure-controls">
-          <button type="button" tabIndex={-1} onClick={() => setScale(-SCALE_STEP)} disabled={(scale ?? 1) <= SCALE_MIN} aria-label="Smaller">
-            −
-          </button>
-          <span className="figure-scale">{scalePercent(scale)}</span>
-          <button
-            type="button"
-            tabIndex={-1}
-            onClick={() => setScale(SCALE_STEP)}
-            disabled={(scale ?? 1) >= SCALE_MAX || (hasImage && widthPercent >= FULL_WIDTH_PERCENT)}
-            aria-label="Larger"
-          >
-            +
-          </button>
-          <label className="figure-upload">
-            {hasImage ? 'Change Image' : 'Upload Image'}
-            <input type="file" accept="image/*" onChange={upload} />
-          </label>
-          <button
-            type="button"
-            tabIndex={-1}
-            className="figure-paste"
-            onClick={paste}
-            disabled={!clipboard.hasImage}
-            title={clipboard.hasImage ? 'Paste image from clipboard' : 'No image in clipboard'}
-          >
-            Paste from Clipboard
-          </button>
-        </div>
-      )}
+      {/* Hidden rather than removed while the pointer is elsewhere: removing
+          them would pull everything below up as the pointer leaves, under a
+          click on its way to a block further down. */}
+      <div className={showControls ? 'figure-controls' : 'figure-controls concealed'} inert={!showControls}>
+        <button type="button" tabIndex={-1} onClick={() => setScale(-SCALE_STEP)} disabled={(scale ?? 1) <= SCALE_MIN} aria-label="Smaller">
+          −
+        </button>
+        <span className="figure-scale">{scalePercent(scale)}</span>
+        <button
+          type="button"
+          tabIndex={-1}
+          onClick={() => setScale(SCALE_STEP)}
+          disabled={(scale ?? 1) >= SCALE_MAX || (hasImage && widthPercent >= FULL_WIDTH_PERCENT)}
+          aria-label="Larger"
+        >
+          +
+        </button>
+        <label className="figure-upload">
+          {hasImage ? 'Change Image' : 'Upload Image'}
+          <input type="file" accept="image/*" onChange={upload} />
+        </label>
+        <button
+          type="button"
+          tabIndex={-1}
+          className="figure-paste"
+          onClick={paste}
+          disabled={!clipboard.hasImage}
+          title={clipboard.hasImage ? 'Paste image from clipboard' : 'No image in clipboard'}
+        >
+          Paste from Clipboard
+        </button>
+      </div>
     </>
   );
 }
