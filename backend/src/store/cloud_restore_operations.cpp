@@ -1,11 +1,14 @@
 #include "store/cloud_restore_operations.h"
 
 #include <mutex>
+#include <optional>
 
 #include "kernel/operation_table.h"
 #include "kernel/result.h"
 #include "store/document_file.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
+#include "platform/regular_files.h"
 #include "store/library.h"
 #include "store/library_change.h"
 #include "store/store.h"
@@ -43,6 +46,14 @@ Json restoreFromCloud(Store& store, const std::string& name, const std::optional
   const std::string now = store.nowLocal();
   const fs::path path = libraryDocumentPath(fileId);
   SaveFile doc{.version = 1, .fileId = fileId, .blocks = blocks, .settings = std::move(*settings), .savedAt = now};
+  // What was there before, so a failed index save can put it back: the
+  // restore either happens whole or leaves the library as it found it.
+  std::optional<std::string> previous;
+  if (!platform::isAbsent(path)) {
+    auto before = platform::readRegularFile(path);
+    if (!before) return errorResult(before.error());
+    previous = std::move(*before);
+  }
   if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc)); !written) return errorResult(written.error());
 
   Json answer = {{"fileId", fileId}, {"path", path.string()}};
@@ -58,7 +69,11 @@ Json restoreFromCloud(Store& store, const std::string& name, const std::optional
                               .addedAt = now,
                               .preview = buildPreview(doc.blocks)});
   }
-  if (auto saved = saveLibrary(*library); !saved) return errorResult(saved.error());
+  if (auto saved = saveLibrary(*library); !saved) {
+    if (previous) (void)writeDocumentFile(path, *previous);
+    else (void)platform::removeFile(path);
+    return errorResult(saved.error());
+  }
   return okResult(std::move(answer));
 }
 

@@ -22,6 +22,7 @@ using testing::writeText;
 class StoreFaultTest : public testing::StoreTest {
  protected:
   void TearDown() override {
+    if (filesMounted_) ::umount2(libraryFilesDir().c_str(), MNT_DETACH);
     if (mounted_) ::umount2(data().c_str(), MNT_DETACH);
     StoreTest::TearDown();
   }
@@ -32,6 +33,13 @@ class StoreFaultTest : public testing::StoreTest {
     if (::geteuid() != 0) return false;
     mounted_ = ::mount("tmpfs", data().c_str(), "tmpfs", 0, "size=512k") == 0;
     return mounted_;
+  }
+
+  // A roomy file system of its own for the documents, so only the index runs out of space.
+  bool mountRoomyFilesFolder() {
+    fs::create_directories(libraryFilesDir());
+    filesMounted_ = ::mount("tmpfs", libraryFilesDir().c_str(), "tmpfs", 0, "size=4m") == 0;
+    return filesMounted_;
   }
 
   // Writes until the file system refuses another byte.
@@ -54,6 +62,7 @@ class StoreFaultTest : public testing::StoreTest {
 
  private:
   bool mounted_ = false;
+  bool filesMounted_ = false;
 };
 
 TEST_F(StoreFaultTest, AFileWhereTheFilesFolderMustBe) {
@@ -114,6 +123,26 @@ TEST_F(StoreFaultTest, AFullFileSystemKeepsEveryPreviousFile) {
   ok("RenameFile", {id, "Renamed"});
   EXPECT_EQ(fileEntry(id)->name, "Renamed");
   EXPECT_EQ(decodeDocument(readText(notePath))->blocks, bigBlocks);
+}
+
+TEST_F(StoreFaultTest, ARestoreWhoseIndexCannotBeSavedLeavesTheDocumentsAsTheyWere) {
+  if (!mountSmallDataFolder() || !mountRoomyFilesFolder()) GTEST_SKIP() << "needs root to mount small file systems";
+  const Json firstBlocks = Json::parse(R"([{"content": "<p>first</p>"}])");
+  ok("RestoreFromCloud", {"Cloud note", nullptr, "cloud", firstBlocks, nullptr});
+  const std::string document = readText(libraryDocumentPath("cloud"));
+  const std::string index = indexText();
+  const auto namesBefore = filesFolderNames();
+
+  fillUp();
+  const Json newerBlocks = Json::parse(R"([{"content": "<p>newer</p>"}])");
+  for (const char* id : {"cloud", "another"}) {
+    const auto answer = call("RestoreFromCloud", {"Cloud note", nullptr, id, newerBlocks, nullptr});
+    EXPECT_EQ(answer["success"], false) << id;
+    EXPECT_NE(answer["error"].get<std::string>().find("no space left"), std::string::npos) << id << answer.dump();
+  }
+  EXPECT_EQ(readText(libraryDocumentPath("cloud")), document);
+  EXPECT_EQ(indexText(), index);
+  EXPECT_EQ(filesFolderNames(), namesBefore);
 }
 
 }  // namespace
