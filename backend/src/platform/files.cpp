@@ -169,14 +169,20 @@ std::optional<std::chrono::system_clock::time_point> lastModified(const fs::path
       duration_cast<system_clock::duration>(seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec)));
 }
 
-std::vector<std::string> listFolder(const fs::path& dir) {
+std::vector<std::string> listRegularFiles(const fs::path& dir) {
   std::vector<std::string> names;
   // Plain readdir: building a path object per entry costs more than the listing.
   DIR* folder = ::opendir(dir.c_str());
   if (folder == nullptr) return names;
   while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    bool regular = entry->d_type == DT_REG;
+    // Only links (and file systems that do not tell the type) need a look
+    // at what they lead to: a dangling link is no file.
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st{};
+      regular = ::fstatat(::dirfd(folder), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) names.emplace_back(entry->d_name);
   }
   ::closedir(folder);
   return names;

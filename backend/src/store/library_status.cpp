@@ -18,7 +18,7 @@ Json optionalText(const std::optional<std::string>& text) { return text ? Json(*
 class MissingCheck {
  public:
   MissingCheck() : filesDir_(libraryFilesDir().string()) {
-    auto names = platform::listFolder(filesDir_);
+    auto names = platform::listRegularFiles(filesDir_);
     present_.reserve(names.size());
     for (auto& name : names) present_.insert(std::move(name));
   }

@@ -19,7 +19,8 @@ class FilesTest : public testing::TempHomeTest {
   fs::path dir() const { return root() / "work"; }
   // Every name in the folder, temporary files included.
   std::vector<std::string> names() const {
-    auto list = platform::listFolder(dir());
+    std::vector<std::string> list;
+    for (const auto& entry : fs::directory_iterator(dir())) list.push_back(entry.path().filename().string());
     std::ranges::sort(list);
     return list;
   }
@@ -108,7 +109,10 @@ TEST_F(FilesTest, SizeAgeAndListing) {
   EXPECT_EQ(platform::lastModified(dir() / "three"), std::nullopt);
 
   EXPECT_EQ(names(), (std::vector<std::string>{"one", "sub", "two"}));
-  EXPECT_TRUE(platform::listFolder(dir() / "three").empty());
+  auto files = platform::listRegularFiles(dir());
+  std::ranges::sort(files);
+  EXPECT_EQ(files, (std::vector<std::string>{"one", "two"}));
+  EXPECT_TRUE(platform::listRegularFiles(dir() / "three").empty());
 }
 
 TEST_F(FilesTest, PlainWriteTruncatesAndUsesTheGivenMode) {

@@ -1,6 +1,8 @@
 // Creating, opening, renaming, moving, copying and deleting notes and folders.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "store/document.h"
 #include "store/preferences.h"
 #include "store_test_support.h"
@@ -97,6 +99,30 @@ TEST_F(LibraryOperationsTest, GetLibraryMarksMissingDocuments) {
   EXPECT_EQ(files[3]["missing"], true);
   EXPECT_EQ(files[0].size(), 8u);
   EXPECT_FALSE(readText(libraryIndexPath()).contains("missing"));
+}
+
+// What stands in the files folder in a document's place decides whether the
+// dashboard may offer to open it.
+TEST_F(LibraryOperationsTest, GetLibraryJudgesLinksAndFoldersInTheFilesFolder) {
+  writeText(root() / "target.mathloom", "{}");
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> replace;
+    bool missing;
+  } cases[] = {
+      {"a link to a file", [&](const fs::path& p) { fs::create_symlink(root() / "target.mathloom", p); }, false},
+      {"a dangling link", [&](const fs::path& p) { fs::create_symlink(root() / "nowhere.mathloom", p); }, true},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, true},
+      {"a link to a folder", [&](const fs::path& p) { fs::create_symlink(root(), p); }, true},
+  };
+  for (const auto& c : cases) {
+    const auto id = createFile(c.name);
+    fs::remove(libraryDocumentPath(id));
+    c.replace(libraryDocumentPath(id));
+  }
+  const auto files = ok("GetLibrary")["files"];
+  ASSERT_EQ(files.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(files[i]["missing"], cases[i].missing) << cases[i].name;
 }
 
 TEST_F(LibraryOperationsTest, DeleteFileRemovesEntryAndDocument) {
