@@ -2,6 +2,7 @@
 
 #include "store/cloud_restore_operations.h"
 #include "store/document_operations.h"
+#include "store/leftovers.h"
 #include "store/library_operations.h"
 #include "store/preference_operations.h"
 
@@ -14,6 +15,11 @@ void registerStoreOperations(OperationTable& table, Store& store) {
   registerCloudRestoreOperations(table, store);
 }
 
-void startStore(Store& store) { ensureInstallId(store.preferences); }
+void startStore(Store& store) {
+  ensureInstallId(store.preferences);
+  // A minute's grace: another process on the same data folder (a second
+  // window's hand-off, a `call` command) may be writing right now.
+  cleanUpAfterKilledWrites(store.services.clock.now() - std::chrono::minutes(1));
+}
 
 }  // namespace mathloom

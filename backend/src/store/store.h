@@ -33,7 +33,8 @@ class Store {
 // Every operation of the store: documents, library, cloud restore, preferences.
 void registerStoreOperations(OperationTable& table, Store& store);
 
-// Start-up work: an installation id exists in the preferences.
+// Start-up work: an installation id exists in the preferences, and what
+// interrupted writes left behind is cleared up (store/leftovers.h).
 void startStore(Store& store);
 
 }  // namespace mathloom
