@@ -26,7 +26,11 @@ afterAll(async () => {
   await app?.close();
 });
 
-/** Time from the route change until the first card is painted (its fields are typeset as they mount). */
+/**
+ * Time from the route change until the first card is painted with every
+ * block in view drawn for real (no stand-in left in the visible part of the
+ * canvas) and its formulas typeset (fields typeset as they mount).
+ */
 async function openTime(fileId: string): Promise<number> {
   const b = app.browser;
   await b.execute(() => {
@@ -37,8 +41,12 @@ async function openTime(fileId: string): Promise<number> {
     const start = performance.now();
     const look = () => {
       const card = document.querySelector('.canvas .note-container');
-      if (!card) return requestAnimationFrame(look);
+      const canvas = document.querySelector('.canvas');
+      if (!card || !canvas) return requestAnimationFrame(look);
       void (card as HTMLElement).offsetHeight; // layout now
+      const viewBottom = canvas.getBoundingClientRect().bottom;
+      const standInInView = [...document.querySelectorAll('.canvas .block-standin')].some((e) => e.getBoundingClientRect().top < viewBottom);
+      if (standInInView) return requestAnimationFrame(look);
       requestAnimationFrame(() => {
         // A message posted from the frame callback runs once that frame is painted.
         const channel = new MessageChannel();

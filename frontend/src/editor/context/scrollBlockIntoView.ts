@@ -1,6 +1,8 @@
 // Brings a block into view after it was added or pasted. The block's element
 // may appear a frame or two after the change, so a missing element is looked
-// for again on the next animation frames.
+// for again on the next animation frames. A block of a long note may not be
+// drawn yet (only a stand-in, or nothing for a nested block): the canvas is
+// asked to draw it first.
 
 const MAX_ATTEMPTS = 6;
 const VISIBLE_MARGIN_PX = 24;
@@ -10,9 +12,27 @@ export interface ScrollOptions {
   force?: boolean;
 }
 
+/** Marks the element the canvas shows in place of a block it has not drawn yet. */
+export const STAND_IN_CLASS = 'block-standin';
+
+let revealBlock: ((id: number) => void) | null = null;
+
+/** The canvas registers how it draws a block on demand; returns the unregistering call. */
+export function setBlockRevealer(reveal: (id: number) => void): () => void {
+  revealBlock = reveal;
+  return () => {
+    if (revealBlock === reveal) revealBlock = null;
+  };
+}
+
 export function scrollBlockIntoView(id: number, options: ScrollOptions = {}, attempt = 1): void {
   if (typeof document === 'undefined') return;
-  const element = document.getElementById(`block-${id}`);
+  let element = document.getElementById(`block-${id}`);
+  if (element?.classList.contains(STAND_IN_CLASS) || (!element && attempt === 1)) {
+    revealBlock?.(id);
+    element = document.getElementById(`block-${id}`);
+    if (element?.classList.contains(STAND_IN_CLASS)) element = null;
+  }
   if (!element) {
     if (attempt < MAX_ATTEMPTS) requestAnimationFrame(() => scrollBlockIntoView(id, options, attempt + 1));
     return;
