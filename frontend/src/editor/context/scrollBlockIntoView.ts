@@ -42,10 +42,50 @@ export function scrollBlockIntoView(id: number, options: ScrollOptions = {}, att
     element.scrollIntoView({ block: 'center' });
     return;
   }
+  if (isVisible(element, canvas) && !options.force) return;
+  centre(element, canvas, 'smooth');
+  // Blocks above it that are still stand-ins change height as they are drawn: follow the block.
+  if (canvas.querySelector(`.${STAND_IN_CLASS}`)) followUntilSettled(id, canvas, MAX_CORRECTIONS);
+}
+
+function isVisible(element: Element, canvas: Element): boolean {
   const box = element.getBoundingClientRect();
   const view = canvas.getBoundingClientRect();
-  const visible = box.top >= view.top + VISIBLE_MARGIN_PX && box.bottom <= view.bottom - VISIBLE_MARGIN_PX;
-  if (visible && !options.force) return;
+  return box.top >= view.top + VISIBLE_MARGIN_PX && box.bottom <= view.bottom - VISIBLE_MARGIN_PX;
+}
+
+function centre(element: Element, canvas: HTMLElement, behavior: ScrollBehavior) {
+  const box = element.getBoundingClientRect();
+  const view = canvas.getBoundingClientRect();
   const blockCentre = box.top - view.top + canvas.scrollTop + box.height / 2;
-  canvas.scrollTo({ top: Math.max(0, blockCentre - canvas.clientHeight / 2), behavior: 'smooth' });
+  canvas.scrollTo({ top: Math.max(0, blockCentre - canvas.clientHeight / 2), behavior });
+}
+
+const MAX_CORRECTIONS = 5;
+/** Frames without scrolling after which the scroll counts as finished. */
+const STILL_FRAMES = 3;
+const MAX_FOLLOW_FRAMES = 240;
+
+/** Once the canvas stops scrolling, centres the block again if it moved out of view meanwhile. */
+function followUntilSettled(id: number, canvas: HTMLElement, corrections: number): void {
+  let last = Number.NaN;
+  let still = 0;
+  let frames = 0;
+  const step = () => {
+    const element = document.getElementById(`block-${id}`);
+    if (!element || !canvas.isConnected || ++frames > MAX_FOLLOW_FRAMES) return;
+    if (canvas.scrollTop === last) still++;
+    else {
+      still = 0;
+      last = canvas.scrollTop;
+    }
+    if (still < STILL_FRAMES) {
+      requestAnimationFrame(step);
+      return;
+    }
+    if (isVisible(element, canvas) || corrections === 0) return;
+    centre(element, canvas, 'auto');
+    followUntilSettled(id, canvas, corrections - 1);
+  };
+  requestAnimationFrame(step);
 }
