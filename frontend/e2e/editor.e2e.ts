@@ -1,7 +1,8 @@
 // The editor page in the real application: building a note from every block
 // kind and finding it again, undo and redo, renaming, zoom, the contents
 // panel, page cards, skins and fonts, figures, quizzes, dividers, GeoGebra
-// against a local stand-in, the error views and a hostile note.
+// against a local stand-in, the error views, a hostile note, a long note
+// drawn as it comes into view, and pasting from the system clipboard.
 
 import { writeFileSync } from 'node:fs';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -40,13 +41,15 @@ const topLevelTypes = () =>
 
 async function waitFor<T>(read: () => Promise<T>, check: (value: T) => boolean, what: string) {
   let last: T | undefined;
-  await b().waitUntil(
-    async () => {
+  try {
+    await b().waitUntil(async () => {
       last = await read();
       return check(last);
-    },
-    { timeoutMsg: `${what}; last saw ${JSON.stringify(last)}` },
-  );
+    });
+  } catch (error) {
+    // The message is built after the wait, so that it shows what was seen last.
+    throw new Error(`${what}; last saw ${JSON.stringify(last)}`, { cause: error });
+  }
   return last as T;
 }
 
@@ -272,6 +275,10 @@ describe('editor page', () => {
     expect(await b().$('.figure-controls').isDisplayed()).toBe(false);
 
     // Multiple choice: letters, one correct choice, the remove limit.
+    // The figure's controls show only while the pointer is over it: leave it first, so that the
+    // page no longer shifts when they go.
+    await b().$('.block.multiple-choice').moveTo();
+    await b().$('.figure-controls').waitForExist({ reverse: true, timeoutMsg: 'the figure controls stay after the pointer left' });
     const letters = () => b().execute(() => [...document.querySelectorAll('.mc-choice-letter')].map((e) => e.textContent));
     const removable = () => b().execute(() => [...document.querySelectorAll<HTMLButtonElement>('.mc-remove-btn')].map((e) => !e.disabled));
     expect(await letters()).toEqual(['A', 'B']);
@@ -409,5 +416,126 @@ describe('editor page', () => {
     await b().$('.block.paragraph .box-content').waitForExist();
     expect(await b().$$('.canvas script, .canvas iframe, .canvas [onerror], .canvas [onload]').length).toBe(0);
     expect(await pwned()).toBe(null);
+  });
+  it('draws a long note as it comes into view, while contents, saving, undo and printing see every block', async () => {
+    let note!: NoteFile;
+    const many = Array.from({ length: 400 }, (_, i) => p(1000 + i, `<p>Paragraph ${i} with $x_{${i}}$ in it.</p>`));
+    const deep = { id: 5, type: 'theorem', title: '<p>Last theorem</p>', content: '', heading: 'paragraph', children: [p(6, '<p>Deep heading $y$</p>', 'h2')] };
+    await start((dirs) => {
+      note = writeNote(dirs, 'Long', [p(1, '<p>Top</p>'), ...many, deep, p(7, '<p>The end</p>')]);
+    });
+    await openNoteRoute(b(), note.fileId, '#block-1 .box-content');
+    // The far end stands in: its place is known, its text not drawn yet.
+    expect(await b().$('#block-7').isExisting()).toBe(true);
+    expect(await b().$('#block-7 .box-content').isExisting()).toBe(false);
+
+    // The contents come from the note, not from what is drawn; a click draws the heading and shows it.
+    expect(await b().$$('.toc-link').length).toBe(1);
+    expect(await b().$('.toc-link').getText()).toContain('Deep heading');
+    await b().$('.toc-link').click();
+    await waitFor(
+      () =>
+        b().execute(() => {
+          const field = document.querySelector('#block-6 .box-content');
+          const box = field?.getBoundingClientRect();
+          return !!box && box.top >= 0 && box.bottom <= window.innerHeight && field!.querySelector('.katex') !== null;
+        }),
+      (shown) => shown,
+      'the nested heading is drawn, typeset and in view',
+    );
+    await waitFor(() => b().execute(() => document.querySelector('.toc-link.active') !== null), (active) => active, 'the heading is the active item');
+
+    // Scrolling anywhere fills the view with drawn blocks.
+    const standInsInView = () =>
+      b().execute(() => {
+        const view = document.querySelector('.canvas')!.getBoundingClientRect();
+        return [...document.querySelectorAll('.block-standin')].filter((e) => {
+          const box = e.getBoundingClientRect();
+          return box.bottom > view.top && box.top < view.bottom;
+        }).length;
+      });
+    await b().execute(() => {
+      const canvas = document.querySelector('.canvas')!;
+      canvas.scrollTop = canvas.scrollHeight / 2;
+    });
+    await waitFor(standInsInView, (n) => n === 0, 'the middle of the note is drawn');
+
+    // An edit near the top is saved with every block of the note, drawn or not, and undone with Ctrl+Z.
+    await b().execute(() => document.querySelector('.canvas')!.scrollTo({ top: 0 }));
+    await b().$('#block-1 .box-content').doubleClick();
+    await b().$('#block-1 [contenteditable="true"]').waitForExist();
+    await b().keys([Key.Ctrl, Key.End]);
+    await type(' edited');
+    await b().keys(Key.Escape);
+    const saved = await fileBecomes(note, (n) => String(n.blocks[0]?.content).includes('Top edited'), 'the edit is saved');
+    expect(saved.blocks).toHaveLength(403);
+    expect(saved.blocks[200].content).toBe(many[199].content);
+    expect(saved.blocks[401].children?.[0]).toMatchObject({ id: 6, content: '<p>Deep heading $y$</p>' });
+    await b().$('.app-title').click();
+    await b().keys([Key.Ctrl, 'z']);
+    await fileBecomes(note, (n) => n.blocks[0]?.content === '<p>Top</p>', 'the undo is saved');
+
+    // A printout holds the whole note.
+    await b().execute(() => window.dispatchEvent(new Event('beforeprint')));
+    expect(await b().$$('.block-standin').length).toBe(0);
+    expect(await b().$('#block-7 .box-content').getText()).toBe('The end');
+  });
+
+  it('pastes plain and formatted text from the system clipboard into a field', async () => {
+    let note!: NoteFile;
+    await start((dirs) => {
+      note = writeNote(dirs, 'Paste', [p(1, '<p>Start</p>')]);
+    });
+    await openNoteRoute(b(), note.fileId, '#block-1 .box-content');
+    const cases = [
+      { what: 'plain text', tag: 'textarea', source: ' plain words and $x^2$', check: (html: string) => html.replace(/<[^>]+>/g, '') === 'Start plain words and $x^2$' },
+      {
+        what: 'formatted text',
+        tag: 'div',
+        source: '<span style="color: rgb(220, 38, 38); white-space: pre-wrap;">red</span> and <b>bold</b>',
+        // The engine copies each run with its computed style; the colour and the bold must come through.
+        check: (html: string) =>
+          /<span[^>]*style="[^"]*color: rgb\(220, 38, 38\)[^"]*"[^>]*>red<\/span>/.test(html) &&
+          /<(b|strong)[^>]*>(<span[^>]*>)?bold</.test(html) &&
+          html.replace(/<[^>]+>/g, '').replace(/&nbsp;/g, ' ') === 'Startred and bold',
+      },
+    ];
+    for (const { what, tag, source, check } of cases) {
+      // A real copy: the source selected in the page, Ctrl+C pressed.
+      await b().execute(
+        (name: string, content: string) => {
+          const element = document.createElement(name);
+          element.id = 'clipboard-source';
+          Object.assign(element.style, { position: 'fixed', top: '80px', left: '300px', width: '400px', height: '60px', zIndex: '60', background: 'white' });
+          if (element instanceof HTMLTextAreaElement) element.value = content;
+          else {
+            element.contentEditable = 'true';
+            element.innerHTML = content;
+          }
+          document.body.appendChild(element);
+          element.focus();
+          if (element instanceof HTMLTextAreaElement) element.select();
+          else getSelection()!.selectAllChildren(element);
+        },
+        tag,
+        source,
+      );
+      await b().keys([Key.Ctrl, 'c']);
+      await b().execute(() => document.getElementById('clipboard-source')!.remove());
+
+      await b().execute(() => document.querySelector('.canvas')!.scrollTo({ top: 0 }));
+      await b().$('#block-1 .box-content').doubleClick();
+      await b().$('#block-1 [contenteditable="true"]').waitForExist();
+      await b().keys([Key.Ctrl, Key.End]);
+      await b().keys([Key.Ctrl, 'v']);
+      await b().keys(Key.Escape);
+      const saved = await fileBecomes(note, (n) => check(String(n.blocks[0]?.content)), `the pasted ${what} is saved`);
+      expect(saved.blocks).toHaveLength(1);
+      // Back to the start for the next case.
+      await b().execute(() => document.querySelector('.app-title')!.scrollIntoView());
+      await b().$('.app-title').click();
+      await b().keys([Key.Ctrl, 'z']);
+      await fileBecomes(note, (n) => n.blocks[0]?.content === '<p>Start</p>', `the pasted ${what} is undone`);
+    }
   });
 });

@@ -1,6 +1,7 @@
-// The editor page in WebKit, to the painted frame: opening a long note, and
-// the memory of the app with an empty and with the long note open. A
-// benchmark: it prints figures.
+// The editor page in WebKit, to the painted frame: opening a long note, the
+// cost of a keystroke in a paragraph of a long and of a short note beside a
+// plain editable element holding the same text, and the memory of the app
+// with an empty and with the long note open. A benchmark: it prints figures.
 
 import { readdirSync, readFileSync } from 'node:fs';
 import { afterAll, beforeAll, it } from 'vitest';
@@ -10,13 +11,17 @@ import { appBinary, launchApp, type RunningApp } from '../harness';
 import { longNote } from './longNote';
 
 let app: RunningApp;
-let big: NoteFile;
+let big: NoteFile & { editedId: number };
+let small: NoteFile & { editedId: number };
 let empty: NoteFile;
 
 beforeAll(async () => {
   app = await launchApp({
     prepare: (dirs) => {
-      big = writeNote(dirs, 'Long', longNote().blocks);
+      const note = longNote();
+      big = { ...writeNote(dirs, 'Long', note.blocks), editedId: note.editedId };
+      const short = longNote(5); // 20 blocks
+      small = { ...writeNote(dirs, 'Short', short.blocks), editedId: short.editedId };
       empty = writeNote(dirs, 'Empty', []);
     },
   });
@@ -26,7 +31,11 @@ afterAll(async () => {
   await app?.close();
 });
 
-/** Time from the route change until the first card is painted (its fields are typeset as they mount). */
+/**
+ * Time from the route change until the first card is painted with every
+ * block in view drawn for real (no stand-in left in the visible part of the
+ * canvas) and its formulas typeset (fields typeset as they mount).
+ */
 async function openTime(fileId: string): Promise<number> {
   const b = app.browser;
   await b.execute(() => {
@@ -37,8 +46,12 @@ async function openTime(fileId: string): Promise<number> {
     const start = performance.now();
     const look = () => {
       const card = document.querySelector('.canvas .note-container');
-      if (!card) return requestAnimationFrame(look);
+      const canvas = document.querySelector('.canvas');
+      if (!card || !canvas) return requestAnimationFrame(look);
       void (card as HTMLElement).offsetHeight; // layout now
+      const viewBottom = canvas.getBoundingClientRect().bottom;
+      const standInInView = [...document.querySelectorAll('.canvas .block-standin')].some((e) => e.getBoundingClientRect().top < viewBottom);
+      if (standInInView) return requestAnimationFrame(look);
       requestAnimationFrame(() => {
         // A message posted from the frame callback runs once that frame is painted.
         const channel = new MessageChannel();
@@ -49,6 +62,67 @@ async function openTime(fileId: string): Promise<number> {
     window.location.hash = `#/note/${encodeURIComponent(id)}`;
     requestAnimationFrame(look);
   }, fileId);
+}
+
+/** Installs the key timer: each keydown until its frame is painted. */
+async function installKeyTimer() {
+  await app.browser.execute(() => {
+    const w = window as unknown as { keyTimes: number[] };
+    w.keyTimes = [];
+    document.addEventListener(
+      'keydown',
+      () => {
+        const start = performance.now();
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => w.keyTimes.push(performance.now() - start);
+          channel.port2.postMessage(0);
+        });
+      },
+      true,
+    );
+  });
+}
+
+async function typeAndTime(keys: number): Promise<number[]> {
+  const b = app.browser;
+  await b.execute(() => {
+    (window as unknown as { keyTimes: number[] }).keyTimes = [];
+  });
+  for (let i = 0; i < keys; i++) await b.keys(i % 2 === 0 ? 'a' : 'b');
+  await b.waitUntil(() => b.execute((count: number) => (window as unknown as { keyTimes: number[] }).keyTimes.length >= count, keys));
+  return b.execute(() => (window as unknown as { keyTimes: number[] }).keyTimes);
+}
+
+async function keystrokes(note: NoteFile & { editedId: number }, label: string) {
+  const b = app.browser;
+  await openNoteRoute(b, note.fileId);
+  const field = `#block-${note.editedId} .box-content`;
+  await b.execute((selector: string) => document.querySelector(selector)!.scrollIntoView({ block: 'center' }), field);
+  await b.$(field).doubleClick();
+  await b.$(`#block-${note.editedId} [contenteditable="true"]`).waitForExist({ timeout: 60_000 });
+  const times = await typeAndTime(60);
+  reportTimes(`editor keystroke to painted frame, ${label} (WebKit)`, times.slice(10));
+  // The yardstick: a plain editable element with the same text, in the same page.
+  const text = await b.execute((id: number) => document.querySelector(`#block-${id} [contenteditable="true"]`)!.textContent, note.editedId);
+  await b.$('.canvas-end').click();
+  await b.execute((content: string) => {
+    const plain = document.createElement('div');
+    plain.id = 'plain-yardstick';
+    plain.contentEditable = 'true';
+    plain.textContent = content ?? '';
+    Object.assign(plain.style, { position: 'fixed', top: '60px', left: '260px', width: '600px', background: 'white', zIndex: '50' });
+    document.body.appendChild(plain);
+    plain.focus();
+    const range = document.createRange();
+    range.selectNodeContents(plain);
+    range.collapse(false);
+    getSelection()!.removeAllRanges();
+    getSelection()!.addRange(range);
+  }, text);
+  const plainTimes = await typeAndTime(60);
+  reportTimes(`plain contenteditable keystroke to painted frame, same text, ${label} page (WebKit)`, plainTimes.slice(10));
+  await b.execute(() => document.getElementById('plain-yardstick')?.remove());
 }
 
 /** Proportional set size of the app and its WebKit helper processes, in MB. */
@@ -88,11 +162,14 @@ function appPssMb(): number {
   return kb / 1024;
 }
 
-it('opens a 2,000-block note and holds it in memory', async () => {
+it('opens a 2,000-block note, holds it in memory, and types in it', async () => {
   await openNoteRoute(app.browser, empty.fileId, '.canvas .empty-hint');
   process.stdout.write(`bench editor memory (PSS, app + web processes), empty note: ${appPssMb().toFixed(1)} MB\n`);
   const opens: number[] = [];
   for (let i = 0; i < 6; i++) opens.push(await openTime(big.fileId));
   reportTimes('editor open 2,000-block note to first card painted (WebKit)', opens.slice(1));
   process.stdout.write(`bench editor memory (PSS, app + web processes), 2,000-block note: ${appPssMb().toFixed(1)} MB\n`);
+  await installKeyTimer();
+  await keystrokes(big, '2,000-block note');
+  await keystrokes(small, '20-block note');
 });

@@ -46,6 +46,8 @@ export function noisePng(bytes: number, seed: number): string {
 
 export interface LongNote {
   blocks: unknown[];
+  /** A top-level paragraph near the start, whose text the keystroke benchmark edits. */
+  editedId: number;
 }
 
 const PARAGRAPH_TEXT = 'The integral of a polynomial over an interval is found term by term from its antiderivative';
@@ -66,5 +68,6 @@ export function longNote(units = 200): LongNote {
     const collapsible = { id: id++, type: 'collapsible', title: '<p>Section</p>', content: '', heading: 'paragraph', children: [theorem, paragraph(), paragraph()] };
     blocks.push(collapsible, paragraph(), paragraph(), paragraph());
   }
-  return { blocks };
+  const edited = blocks[1] as { id: number };
+  return { blocks, editedId: edited.id };
 }

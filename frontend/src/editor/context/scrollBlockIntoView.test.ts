@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { scrollBlockIntoView } from './scrollBlockIntoView';
+import { scrollBlockIntoView, setBlockRevealer, STAND_IN_CLASS } from './scrollBlockIntoView';
 
 let frames: FrameRequestCallback[];
 
@@ -72,5 +72,43 @@ describe('scrolling a block into view', () => {
     scrollBlockIntoView(7, { force });
     if (expectedTop === null) expect(canvas.scrollTo).not.toHaveBeenCalled();
     else expect(canvas.scrollTo).toHaveBeenCalledWith({ top: expectedTop, behavior: 'smooth' });
+  });
+
+  it('asks the canvas to draw a block that only stands in, and scrolls once it is drawn', () => {
+    const canvas = canvasWithBlock(900);
+    const block = document.getElementById('block-7')!;
+    block.classList.add(STAND_IN_CLASS);
+    const revealed: number[] = [];
+    const unregister = setBlockRevealer((id) => {
+      revealed.push(id);
+      frames.push(() => block.classList.remove(STAND_IN_CLASS)); // drawn in the next frame
+    });
+    try {
+      scrollBlockIntoView(7, { force: true });
+      expect(revealed).toEqual([7]);
+      expect(canvas.scrollTo).not.toHaveBeenCalled(); // the stand-in's place is only an estimate
+      runFrames();
+      expect(canvas.scrollTo).toHaveBeenCalledWith({ top: 1000 + 800 + 25 - 200, behavior: 'smooth' });
+    } finally {
+      unregister();
+    }
+  });
+
+  it.each<[string, number, number]>([
+    ['centres the block again when drawing above it pushed it out of view', 900, 1],
+    ['leaves it when it is still in view once the scroll ends', 300, 0],
+  ])('while stand-ins remain, %s', (_name, topAfterScroll, corrections) => {
+    const canvas = canvasWithBlock(900);
+    const standIn = document.createElement('div');
+    standIn.className = STAND_IN_CLASS;
+    canvas.append(standIn);
+    const block = document.getElementById('block-7')!;
+    scrollBlockIntoView(7);
+    expect(canvas.scrollTo).toHaveBeenCalledTimes(1);
+    place(block, topAfterScroll, 50); // where it is once the scroll ended
+    vi.mocked(canvas.scrollTo).mockImplementation(() => place(block, 300, 50)); // a correction brings it into view
+    runFrames();
+    expect(canvas.scrollTo).toHaveBeenCalledTimes(1 + corrections);
+    if (corrections) expect(canvas.scrollTo).toHaveBeenLastCalledWith({ top: 1000 + 800 + 25 - 200, behavior: 'auto' });
   });
 });

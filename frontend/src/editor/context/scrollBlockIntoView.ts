@@ -1,6 +1,8 @@
 // Brings a block into view after it was added or pasted. The block's element
 // may appear a frame or two after the change, so a missing element is looked
-// for again on the next animation frames.
+// for again on the next animation frames. A block of a long note may not be
+// drawn yet (only a stand-in, or nothing for a nested block): the canvas is
+// asked to draw it first.
 
 const MAX_ATTEMPTS = 6;
 const VISIBLE_MARGIN_PX = 24;
@@ -10,9 +12,27 @@ export interface ScrollOptions {
   force?: boolean;
 }
 
+/** Marks the element the canvas shows in place of a block it has not drawn yet. */
+export const STAND_IN_CLASS = 'block-standin';
+
+let revealBlock: ((id: number) => void) | null = null;
+
+/** The canvas registers how it draws a block on demand; returns the unregistering call. */
+export function setBlockRevealer(reveal: (id: number) => void): () => void {
+  revealBlock = reveal;
+  return () => {
+    if (revealBlock === reveal) revealBlock = null;
+  };
+}
+
 export function scrollBlockIntoView(id: number, options: ScrollOptions = {}, attempt = 1): void {
   if (typeof document === 'undefined') return;
-  const element = document.getElementById(`block-${id}`);
+  let element = document.getElementById(`block-${id}`);
+  if (element?.classList.contains(STAND_IN_CLASS) || (!element && attempt === 1)) {
+    revealBlock?.(id);
+    element = document.getElementById(`block-${id}`);
+    if (element?.classList.contains(STAND_IN_CLASS)) element = null;
+  }
   if (!element) {
     if (attempt < MAX_ATTEMPTS) requestAnimationFrame(() => scrollBlockIntoView(id, options, attempt + 1));
     return;
@@ -22,10 +42,50 @@ export function scrollBlockIntoView(id: number, options: ScrollOptions = {}, att
     element.scrollIntoView({ block: 'center' });
     return;
   }
+  if (isVisible(element, canvas) && !options.force) return;
+  centre(element, canvas, 'smooth');
+  // Blocks above it that are still stand-ins change height as they are drawn: follow the block.
+  if (canvas.querySelector(`.${STAND_IN_CLASS}`)) followUntilSettled(id, canvas, MAX_CORRECTIONS);
+}
+
+function isVisible(element: Element, canvas: Element): boolean {
   const box = element.getBoundingClientRect();
   const view = canvas.getBoundingClientRect();
-  const visible = box.top >= view.top + VISIBLE_MARGIN_PX && box.bottom <= view.bottom - VISIBLE_MARGIN_PX;
-  if (visible && !options.force) return;
+  return box.top >= view.top + VISIBLE_MARGIN_PX && box.bottom <= view.bottom - VISIBLE_MARGIN_PX;
+}
+
+function centre(element: Element, canvas: HTMLElement, behavior: ScrollBehavior) {
+  const box = element.getBoundingClientRect();
+  const view = canvas.getBoundingClientRect();
   const blockCentre = box.top - view.top + canvas.scrollTop + box.height / 2;
-  canvas.scrollTo({ top: Math.max(0, blockCentre - canvas.clientHeight / 2), behavior: 'smooth' });
+  canvas.scrollTo({ top: Math.max(0, blockCentre - canvas.clientHeight / 2), behavior });
+}
+
+const MAX_CORRECTIONS = 5;
+/** Frames without scrolling after which the scroll counts as finished. */
+const STILL_FRAMES = 3;
+const MAX_FOLLOW_FRAMES = 240;
+
+/** Once the canvas stops scrolling, centres the block again if it moved out of view meanwhile. */
+function followUntilSettled(id: number, canvas: HTMLElement, corrections: number): void {
+  let last = Number.NaN;
+  let still = 0;
+  let frames = 0;
+  const step = () => {
+    const element = document.getElementById(`block-${id}`);
+    if (!element || !canvas.isConnected || ++frames > MAX_FOLLOW_FRAMES) return;
+    if (canvas.scrollTop === last) still++;
+    else {
+      still = 0;
+      last = canvas.scrollTop;
+    }
+    if (still < STILL_FRAMES) {
+      requestAnimationFrame(step);
+      return;
+    }
+    if (isVisible(element, canvas) || corrections === 0) return;
+    centre(element, canvas, 'auto');
+    followUntilSettled(id, canvas, corrections - 1);
+  };
+  requestAnimationFrame(step);
 }

@@ -1,9 +1,14 @@
 // The scrolling area: the zoom layer with one page card per page of the note.
+// Top-level blocks far from the view stand in until they come near it.
 
-import { memo, useMemo } from 'react';
-import { BlockView } from '../blocks/BlockView';
-import type { BlockList } from '../model/types';
+import { memo, useEffect, useMemo, useRef } from 'react';
+import { flushSync } from 'react-dom';
+import { setBlockRevealer } from '../context/scrollBlockIntoView';
+import type { BlockId, BlockList } from '../model/types';
+import type { BlockDrawing } from './blockDrawing';
+import { CanvasDrawingContext, LazyBlock, NearViewWatcher, type CanvasDrawing } from './LazyBlock';
 import { splitPages } from './pages';
+import { leadingBlockCount, topLevelBlockOf } from './standIn';
 import type { Zoom } from './useZoom';
 import { ZoomControls } from './ZoomControls';
 
@@ -13,7 +18,7 @@ const PageCard = memo(function PageCard({ blocks }: { blocks: BlockList }) {
   return (
     <div className="note-container">
       {blocks.map((block) => (
-        <BlockView key={block.id} block={block} parentId={null} />
+        <LazyBlock key={block.id} block={block} />
       ))}
     </div>
   );
@@ -27,24 +32,70 @@ function samePage(a: { blocks: BlockList }, b: { blocks: BlockList }): boolean {
 export interface CanvasProps {
   blocks: BlockList;
   zoom: Zoom;
+  drawing: BlockDrawing;
   onBackgroundPress?: () => void;
 }
 
-export const Canvas = memo(function Canvas({ blocks, zoom, onBackgroundPress }: CanvasProps) {
+export const Canvas = memo(function Canvas({ blocks, zoom, drawing, onBackgroundPress }: CanvasProps) {
   const pages = useMemo(() => splitPages(blocks), [blocks]);
+  const canvas = useMemo<CanvasDrawing>(() => ({ drawing, watcher: new NearViewWatcher(drawing) }), [drawing]);
+  useDrawnAtOnce(drawing, blocks, zoom.factor);
+  useEffect(() => () => canvas.watcher.disconnect(), [canvas]);
+
+  // A block brought into view (from the contents, after an insertion) is drawn first.
+  const latest = useRef(blocks);
+  latest.current = blocks;
+  useEffect(
+    () =>
+      setBlockRevealer((id) => {
+        const top = topLevelBlockOf(latest.current, id);
+        if (top) drawing.drawNow([top.id]);
+      }),
+    [drawing],
+  );
+
+  // A printout holds the whole note.
+  useEffect(() => {
+    const drawEverything = () => flushSync(() => drawing.drawAll());
+    window.addEventListener('beforeprint', drawEverything);
+    return () => window.removeEventListener('beforeprint', drawEverything);
+  }, [drawing]);
+
   return (
     <main className="canvas" onMouseDown={(event) => event.target === event.currentTarget && onBackgroundPress?.()}>
       <div className="canvas-zoom" style={{ ['--zoom' as string]: zoom.factor, zoom: 'var(--zoom)' }}>
-        {blocks.length === 0 ? (
-          <div className="note-container">
-            <p className="empty-hint">{EMPTY_NOTE_HINT}</p>
-          </div>
-        ) : (
-          pages.map((page, index) => <PageCard key={index} blocks={page} />)
-        )}
+        <CanvasDrawingContext.Provider value={canvas}>
+          {blocks.length === 0 ? (
+            <div className="note-container">
+              <p className="empty-hint">{EMPTY_NOTE_HINT}</p>
+            </div>
+          ) : (
+            pages.map((page, index) => <PageCard key={index} blocks={page} />)
+          )}
+        </CanvasDrawingContext.Provider>
         <div className="canvas-end" />
       </div>
       <ZoomControls zoom={zoom} />
     </main>
   );
 });
+
+/**
+ * Blocks drawn in the same frame as the canvas: on opening, those that fill
+ * the window; afterwards, every top-level block that was not in the list
+ * before (added, pasted, restored by undo), since the user is looking at it.
+ */
+function useDrawnAtOnce(drawing: BlockDrawing, blocks: BlockList, zoomFactor: number) {
+  const known = useRef<Set<BlockId> | null>(null);
+  if (known.current === null) {
+    const count = leadingBlockCount(blocks, (typeof window === 'undefined' ? 800 : window.innerHeight) / zoomFactor);
+    drawing.markDrawn(blocks.slice(0, count).map((block) => block.id));
+    known.current = new Set(blocks.map((block) => block.id));
+    return;
+  }
+  const seen = known.current;
+  const fresh = blocks.filter((block) => !seen.has(block.id)).map((block) => block.id);
+  if (fresh.length === 0) return;
+  drawing.markDrawn(fresh);
+  for (const id of fresh) seen.add(id);
+}

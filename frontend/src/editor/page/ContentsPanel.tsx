@@ -1,10 +1,11 @@
 // The contents panel: the note's headings nested by level, their formulas
 // typeset, a click scrolling to the heading, and the heading in view marked.
 
-import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { CONTENTS_DELIMITERS, typesetMath } from '../../math';
 import { FIELD_KATEX_OPTIONS } from '../../math/typesetMath';
 import { scrollBlockIntoView } from '../context/scrollBlockIntoView';
+import type { BlockDrawing } from './blockDrawing';
 import { keepFocus } from './keepFocus';
 import { nestContents, type ContentsItem, type ContentsNode } from './contents';
 
@@ -12,15 +13,18 @@ export interface ContentsPanelProps {
   items: readonly ContentsItem[];
   /** Ids of every heading block, joined, so the watch renews only when they change. */
   headingIdsKey: string;
+  /** Heading elements are replaced when their blocks are drawn: the watch renews then. */
+  drawing: BlockDrawing;
   collapsed: boolean;
   onToggle: () => void;
 }
 
 const CONTENTS_KATEX = { ...FIELD_KATEX_OPTIONS, throwOnError: false };
 
-export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey, collapsed, onToggle }: ContentsPanelProps) {
+export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey, drawing, collapsed, onToggle }: ContentsPanelProps) {
   const [active, setActive] = useState<number | null>(null);
   const tree = useMemo(() => nestContents(items), [items]);
+  const drawnVersion = useSyncExternalStore(drawing.subscribe, drawing.getVersion);
 
   useEffect(() => {
     if (headingIdsKey === '') return;
@@ -40,7 +44,7 @@ export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey,
     );
     for (const element of elements) observer.observe(element);
     return () => observer.disconnect();
-  }, [headingIdsKey]);
+  }, [headingIdsKey, drawnVersion]);
 
   const go = (id: number) => {
     scrollBlockIntoView(id, { force: true });

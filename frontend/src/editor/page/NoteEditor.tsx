@@ -2,6 +2,7 @@
 // and warning bar, the save cycle and the keyboard map.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { useNoteAppearance } from '../../appearance/DocumentSettingsProvider';
 import { useDocumentStylesheet } from '../../appearance/documentStylesheet';
 import { useLibrary } from '../../library/LibraryProvider';
@@ -12,6 +13,7 @@ import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import type { BlockList } from '../model/types';
 import { useSaveCycle } from '../save/useSaveCycle';
 import { useSelection } from '../selection/SelectionContext';
+import { BlockDrawing, browserFrames } from './blockDrawing';
 import { Canvas } from './Canvas';
 import { ContentsPanel } from './ContentsPanel';
 import { contentsItems, headingBlockIds, sameItems, type ContentsItem } from './contents';
@@ -36,6 +38,8 @@ export function NoteEditor({ fileId }: { fileId: string }) {
   const [toolbarCollapsed, setToolbarCollapsed] = useState(false);
   const [tab, setTab] = useState<ToolbarTab>('blocks');
   const zoom = useZoom();
+  // Each slice of blocks is drawn within its frame, so that the slice can be timed.
+  const [drawing] = useState(() => new BlockDrawing({ ...browserFrames, commit: flushSync }));
   useDocumentStylesheet();
 
   // The library's functions change identity whenever its lists reload (opening reloads them).
@@ -93,10 +97,10 @@ export function NoteEditor({ fileId }: { fileId: string }) {
     <div className="editor-page">
       <EditorHeader fileName={fileName} filePath={filePath} saveStatus={saveStatus} statusMessage={statusMessage} onRename={rename} />
       <div className="app-body">
-        <ContentsPanel items={items} headingIdsKey={headingIdsKey} collapsed={contentsCollapsed} onToggle={() => setContentsCollapsed((c) => !c)} />
+        <ContentsPanel items={items} headingIdsKey={headingIdsKey} drawing={drawing} collapsed={contentsCollapsed} onToggle={() => setContentsCollapsed((c) => !c)} />
         {load.phase === 'loading' && <LoadingSkeleton />}
         {load.phase === 'failed' && <LoadError message={load.message} onRetry={() => setAttempt((n) => n + 1)} />}
-        {load.phase === 'ready' && <Canvas blocks={blocks} zoom={zoom} onBackgroundPress={clearSelection} />}
+        {load.phase === 'ready' && <Canvas blocks={blocks} zoom={zoom} drawing={drawing} onBackgroundPress={clearSelection} />}
         <SideToolbar tab={tab} onTab={setTab} collapsed={toolbarCollapsed} onToggle={() => setToolbarCollapsed((c) => !c)} />
         <WarningBar />
       </div>
