@@ -275,10 +275,6 @@ describe('editor page', () => {
     expect(await b().$('.figure-controls').isDisplayed()).toBe(false);
 
     // Multiple choice: letters, one correct choice, the remove limit.
-    // The figure's controls show only while the pointer is over it: leave it first, so that the
-    // page no longer shifts when they go.
-    await b().$('.block.multiple-choice').moveTo();
-    await b().$('.figure-controls').waitForExist({ reverse: true, timeoutMsg: 'the figure controls stay after the pointer left' });
     const letters = () => b().execute(() => [...document.querySelectorAll('.mc-choice-letter')].map((e) => e.textContent));
     const removable = () => b().execute(() => [...document.querySelectorAll<HTMLButtonElement>('.mc-remove-btn')].map((e) => !e.disabled));
     expect(await letters()).toEqual(['A', 'B']);
