@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <future>
+#include <thread>
+
 #include "export/export_names.h"
 #include "store_test_support.h"
 
@@ -24,8 +27,16 @@ class RecordingShell : public testing::FakeShellContext {
     opened.push_back(path);
     return openAnswer;
   }
+  // When set, a PDF job waits for it: the test holds the printer busy.
+  std::shared_future<void> printerBusy;
+  std::promise<void> printing;
+
   std::expected<void, std::string> writePdf(const std::string& html, const std::string& path) override {
     printed.emplace_back(html, path);
+    if (printerBusy.valid()) {
+      printing.set_value();
+      printerBusy.wait();
+    }
     if (pdfAnswer) testing::writeText(path, "%PDF-1.5 " + html);
     return pdfAnswer;
   }
@@ -136,6 +147,21 @@ TEST_F(ExportOperationsTest, ExportPdfNativeWritesThroughTheShell) {
   EXPECT_EQ(readText(target), "%PDF-1.5 <p>x</p>");
   shell.pdfAnswer = std::unexpected(std::string("printing failed: no space left on device"));
   EXPECT_EQ(error("ExportPDFNative", {"<p>y</p>", target.string()}), "printing failed: no space left on device");
+  EXPECT_EQ(shell.printed.size(), 2u);
+}
+
+TEST_F(ExportOperationsTest, ExportPdfNativeRunsOneJobAtATime) {
+  withShell();
+  std::promise<void> release;
+  shell.printerBusy = release.get_future().share();
+  const std::string first = (root() / "a.pdf").string();
+  auto running = std::async(std::launch::async, [&] { return call("ExportPDFNative", {"<p>a</p>", first}); });
+  shell.printing.get_future().wait();
+  EXPECT_EQ(error("ExportPDFNative", {"<p>b</p>", (root() / "b.pdf").string()}), "a PDF export is already running");
+  release.set_value();
+  EXPECT_EQ(running.get().value("success", false), true);
+  shell.printerBusy = {};
+  EXPECT_EQ(ok("ExportPDFNative", {"<p>c</p>", (root() / "c.pdf").string()})["path"], (root() / "c.pdf").string());
   EXPECT_EQ(shell.printed.size(), 2u);
 }
 

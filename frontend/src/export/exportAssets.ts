@@ -27,7 +27,22 @@ async function fetchOk(url: string): Promise<Response> {
   return response;
 }
 
+// The build inlines small files as data URIs; the app's policy lets the page
+// fetch only from its own origin, so those are decoded here.
+const DATA_URI = /^data:[^,]*?(;base64)?,(.*)$/s;
+
+function dataUriText(url: string): string {
+  const [, base64, body] = DATA_URI.exec(url)!;
+  if (!base64) return decodeURIComponent(body);
+  return new TextDecoder().decode(Uint8Array.from(atob(body), (c) => c.charCodeAt(0)));
+}
+
+async function assetText(url: string): Promise<string> {
+  return url.startsWith('data:') ? dataUriText(url) : (await fetchOk(url)).text();
+}
+
 async function dataUri(url: string, type: string): Promise<string> {
+  if (url.startsWith('data:')) return url.replace(/^data:[^;,]*/, `data:${type}`);
   const bytes = new Uint8Array(await (await fetchOk(url)).arrayBuffer());
   let binary = '';
   for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
@@ -64,9 +79,9 @@ async function loadAssets(): Promise<ExportAssets> {
     }),
   );
   const [katexCss, katexJs, autoRenderJs, cmuUris] = await Promise.all([
-    fetchOk(katexCssUrl).then((r) => r.text()),
-    fetchOk(katexJsUrl).then((r) => r.text()),
-    fetchOk(autoRenderJsUrl).then((r) => r.text()),
+    assetText(katexCssUrl),
+    assetText(katexJsUrl),
+    assetText(autoRenderJsUrl),
     Promise.all(CMU_SERIF_FACES.map((face) => dataUri(`fonts/${face.file}`, 'font/woff2'))),
   ]);
   return {
