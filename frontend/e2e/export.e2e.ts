@@ -4,13 +4,14 @@
 // read back with pdftotext; empty notes; the ".mathloom" copy.
 
 import { spawn, spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { remote } from 'webdriverio';
+import { installFakeDefaultApp } from './defaultApp';
 import { stopProcess } from './display';
 import { openNoteRoute, readNote, writeNote, type NoteFile } from './editorPage';
-import { freePort, launchApp, waitForDriver, LAUNCH_TIMEOUT_MS, type AppDirs, type RunningApp } from './harness';
+import { freePort, launchApp, waitForDriver, LAUNCH_TIMEOUT_MS, type RunningApp } from './harness';
 
 const MINIBROWSER = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
@@ -51,22 +52,6 @@ const NOTE_BLOCKS = [
   { id: 9, type: 'collapsible', title: 'Proof', content: '', children: [p(10, '<p>Hidden proof text</p>', 'h3')] },
   p(11, HOSTILE),
 ];
-
-/** A desktop entry that records each file it is asked to open, made the default for HTML and PDF. */
-function installFakeDefaultApp(dirs: AppDirs): string {
-  const record = join(dirs.home, 'opened.txt');
-  const script = join(dirs.home, 'fake-browser.sh');
-  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`);
-  chmodSync(script, 0o755);
-  const applications = join(dirs.data, 'applications');
-  mkdirSync(applications, { recursive: true });
-  writeFileSync(
-    join(applications, 'mathloom-fake-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Fake Browser\nExec=${script} %f\nMimeType=text/html;application/pdf;\nNoDisplay=true\n`,
-  );
-  writeFileSync(join(dirs.config, 'mimeapps.list'), '[Default Applications]\ntext/html=mathloom-fake-browser.desktop\napplication/pdf=mathloom-fake-browser.desktop\n');
-  return record;
-}
 
 async function start(blocks: unknown[], settings?: Record<string, unknown>) {
   let note: NoteFile | undefined;
