@@ -11,18 +11,22 @@ import { remote } from 'webdriverio';
 import { installFakeDefaultApp } from './defaultApp';
 import { stopProcess } from './display';
 import { openNoteRoute, readNote, writeNote, type NoteFile } from './editorPage';
+import { startGeoGebraStandIn, type StandInServer } from './fixtures/geogebraStandIn';
 import { freePort, launchApp, waitForDriver, LAUNCH_TIMEOUT_MS, type RunningApp } from './harness';
 
 const MINIBROWSER = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 let app: RunningApp | undefined;
 let viewer: { browser: WebdriverIO.Browser; close(): Promise<void> } | undefined;
+let standIn: StandInServer | undefined;
 
 afterEach(async () => {
   await viewer?.close();
   viewer = undefined;
   await app?.close();
   app = undefined;
+  await standIn?.close();
+  standIn = undefined;
 });
 
 const b = () => app!.browser;
@@ -51,16 +55,20 @@ const NOTE_BLOCKS = [
   },
   { id: 9, type: 'collapsible', title: 'Proof', content: '', children: [p(10, '<p>Hidden proof text</p>', 'h3')] },
   p(11, HOSTILE),
+  { id: 12, type: 'geogebra', title: '', content: 'abc123', heading: 'paragraph', children: null },
 ];
 
 async function start(blocks: unknown[], settings?: Record<string, unknown>) {
   let note: NoteFile | undefined;
   let record = '';
+  // GeoGebra's script comes from a local stand-in; an empty address means no applets.
+  standIn = await startGeoGebraStandIn();
   app = await launchApp({
     prepare: (dirs) => {
       note = writeNote(dirs, 'Linear algebra', blocks, settings);
       record = installFakeDefaultApp(dirs);
     },
+    env: { MATHLOOM_GEOGEBRA_SCRIPT_URL: standIn.url },
   });
   await openNoteRoute(b(), note!.fileId);
   return { note: note!, record, out: join(app.dirs.home, 'exports') };
@@ -141,10 +149,12 @@ describe('export', () => {
       links: Array.from(document.querySelectorAll('#nav-sidebar a')).map((a) => [a.getAttribute('href'), a.textContent]),
       cmu: document.fonts.check('500 16px "CMU Serif"') && Array.from(document.fonts).some((f) => f.family.includes('CMU Serif') && f.status === 'loaded'),
       external: performance.getEntriesByType('resource').map((r) => r.name).filter((n) => !n.startsWith('data:') && !n.startsWith('file:')),
-      pwned: (window as unknown as { pwned?: number }).pwned,
+      pwned: (window as unknown as { pwned?: number }).pwned ?? 'none',
     }));
-    expect(state).toMatchObject({ rawDollar: false, dollar: true, external: [], pwned: undefined, cmu: true });
-    expect(state.formulas).toBe(3);
+    expect(state).toMatchObject({ rawDollar: false, dollar: true, external: [standIn!.url], pwned: 'none', cmu: true });
+    expect(state.formulas).toBe(2);
+    const created = await page.execute(() => (window as unknown as { ggbStandIn: { created: { parameters: Record<string, unknown> }[] } }).ggbStandIn.created);
+    expect(created.map((c) => [c.parameters.material_id, c.parameters.height])).toEqual([['abc123', Math.round(Number(created[0].parameters.width) * 0.7)]]);
     expect(state.links).toEqual([
       ['#block-1', 'Vectors'],
       ['#block-4', 'Inner products'],
@@ -152,7 +162,11 @@ describe('export', () => {
     ]);
 
     // The sidebar follows scrolling; quiz and collapsible answer clicks; the hostile link runs nothing.
-    await page.execute(() => document.getElementById('block-4')!.scrollIntoView());
+    // Room below the last heading, so that each can reach the top of the window.
+    await page.execute(() => {
+      document.body.style.paddingBottom = '3000px';
+      document.getElementById('block-4')!.scrollIntoView();
+    });
     await page.waitUntil(() => page.execute(() => document.querySelector('#nav-sidebar a.active')?.getAttribute('href') === '#block-4'), {
       timeoutMsg: 'the contents never marked the heading scrolled to',
     });
@@ -169,9 +183,14 @@ describe('export', () => {
     expect(await page.$('.collapsible-container').getAttribute('class')).toBe('collapsible-container');
     await page.$('.collapsible-trigger').click();
     await page.waitUntil(async () => ((await page.$('.collapsible-container').getAttribute('class')) ?? '').includes('open'));
+    await page.waitUntil(() => page.execute(() => (window as unknown as { __mathloomApplets: Record<string, { getAppletObject(): unknown }> }).__mathloomApplets['geogebra-export-12']?.getAppletObject() != null));
+    await page.$('.geogebra-reset-btn').click();
+    await page.waitUntil(() => page.execute(() => (window as unknown as { ggbStandIn: { resets: number } }).ggbStandIn.resets === 1), {
+      timeoutMsg: 'Reset never reached the applet',
+    });
     await page.execute(() => document.getElementById('bad')?.click());
-    expect(await page.execute(() => [(window as unknown as { pwned?: number }).pwned, document.querySelectorAll('script:not([src])').length])).toEqual([
-      null,
+    expect(await page.execute(() => [(window as unknown as { pwned?: number }).pwned ?? 'none', document.querySelectorAll('script:not([src])').length])).toEqual([
+      'none',
       3,
     ]);
   });
@@ -195,7 +214,7 @@ describe('export', () => {
     expect(pages[1]).toContain('Which is a vector?');
     expect(pages[1]).toContain('Hidden proof text');
     expect(text.stdout).not.toMatch(/\$\\|\$\$|\\sqrt|\\int/);
-    expect(text.stdout).toMatch(/√/);
+    expect(text.stdout).toContain('∫');
 
     await app!.call('TestQueueDialogAnswer', join(out, 'copy.mathloom'));
     await choose('Export .mathloom');

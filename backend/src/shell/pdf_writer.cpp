@@ -139,14 +139,8 @@ void onProbeAnswer(GObject* source, GAsyncResult* result, gpointer data) {
 gboolean poll(gpointer data) {
   auto* job = static_cast<PdfJob*>(data);
   if (job->finished || job->printing) return G_SOURCE_CONTINUE;
-  if (!job->loaded) {
-    if (elapsedMs(job) > job->timing.readyLimit.count()) {
-      job->pollSource = 0;
-      finish(job, std::unexpected(std::string("the page to print did not load")));
-      return G_SOURCE_REMOVE;
-    }
-    return G_SOURCE_CONTINUE;
-  }
+  // A page that never loads fails by load-failed or by the job's own limit.
+  if (!job->loaded) return G_SOURCE_CONTINUE;
   if (!job->probing) {
     job->probing = true;
     job->pending++;

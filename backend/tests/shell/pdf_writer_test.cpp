@@ -59,7 +59,11 @@ class PdfWriterTest : public testing::TempHomeTest {
       setenv("DISPLAY", display_->name().c_str(), 1);
     }
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-    ready_ = gtk_init_check(nullptr, nullptr);
+    // A display that has only just started may refuse the first connection.
+    for (int attempt = 0; attempt < 50 && !ready_; attempt++) {
+      ready_ = gtk_init_check(nullptr, nullptr);
+      if (!ready_) g_usleep(100 * 1000);
+    }
   }
   static void TearDownTestSuite() {
     delete display_;
@@ -67,7 +71,9 @@ class PdfWriterTest : public testing::TempHomeTest {
   }
   void SetUp() override {
     TempHomeTest::SetUp();
-    if (!ready_) GTEST_SKIP() << "no display for GTK";
+    // With a display of its own the test must run; only a given display that does not work skips it.
+    if (!ready_ && display_) FAIL() << "GTK could not open the test's own display " << display_->name();
+    if (!ready_) GTEST_SKIP() << "no working display for GTK";
   }
 
   // Runs the main loop until the job has answered.
