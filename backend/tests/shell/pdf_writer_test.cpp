@@ -33,10 +33,13 @@ class OwnDisplay {
       _exit(127);
     }
     close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    // Xvfb writes the number and a line break once it accepts connections;
+    // the pipe stays open until the whole line has arrived.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
+    if (!number.empty()) display_ = ":" + number;
   }
   ~OwnDisplay() {
     if (pid_ > 0) {

@@ -45,7 +45,7 @@ afterAll(async () => {
 async function timeExport(item: string, doneSelector: string, doneText: string): Promise<number> {
   const { browser } = app;
   await browser.$('.export-button').click();
-  await browser.$(`.export-menu [role="menuitem"]=${item}`).waitForExist();
+  await browser.$(`button.export-menu-item=${item}`).waitForExist();
   return browser.executeAsync(
     (label: string, selector: string, text: string, done: (ms: number) => void) => {
       const target = [...document.querySelectorAll<HTMLElement>('.export-menu [role="menuitem"]')].find((e) => e.textContent === label)!;
