@@ -10,7 +10,7 @@ APT_PACKAGES=(
   nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev
-  webkit2gtk-driver xvfb xauth dbus-x11
+  webkit2gtk-driver xvfb xauth dbus-x11 poppler-utils
   fonts-cmu woff2
   clang-16 libclang-rt-16-dev
 )

@@ -2,6 +2,7 @@
 
 #include "account/account.h"
 #include "app/pending_operations.h"
+#include "export/export.h"
 #include "report/report.h"
 #include "report/reporter.h"
 #include "update/update.h"
@@ -13,6 +14,7 @@ App::App() {
   registerStoreOperations(table_, store_);
   registerAccountOperations(table_, services_);
   registerReportOperations(table_, *reporter_);
+  registerExportOperations(table_, services_);
   registerPendingOperations(table_);
   fileLogger().setReportHook(
       [reporter = reporter_.get()](LogLevel level, const std::string& message) { reportLogEntry(*reporter, level, message); });

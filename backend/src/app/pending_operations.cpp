@@ -10,9 +10,7 @@
 namespace mathloom {
 namespace {
 
-constexpr std::array<std::string_view, 14> kPending = {
-    // export
-    "PromptSaveFileDialog", "SaveTextFile", "ExportHTMLToTemp", "OpenExportedPath", "ExportPDFNative",
+constexpr std::array<std::string_view, 9> kPending = {
     // updates
     "CheckForUpdate", "GetUpdateState", "SkipUpdateVersion", "CanSelfUpdate", "DownloadUpdate",
     "CancelUpdateDownload", "SetUpdateGuard", "ConfirmUpdateReady", "ApplyUpdateAndRestart",

@@ -43,6 +43,15 @@ class ShellContext {
   virtual std::expected<void, std::string> openPath(const std::string& path) {
     return std::unexpected("cannot open " + path + ": no desktop shell");
   }
+
+  // Writes `html` as a PDF file at `path`, laid out and printed by a web view
+  // of its own; waits until the file is written or has failed. Call it from a
+  // task, never from the main thread.
+  virtual std::expected<void, std::string> writePdf(const std::string& html, const std::string& path) {
+    (void)html;
+    (void)path;
+    return std::unexpected("native PDF export is not supported without a desktop shell");
+  }
 };
 
 }  // namespace mathloom

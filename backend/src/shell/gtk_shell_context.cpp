@@ -1,10 +1,13 @@
 #include "shell/gtk_shell_context.h"
 
+#include <memory>
+
 #include "core/json_reader.h"
 #include "shell/bridge_message.h"
 #include "shell/external_launch.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_thread.h"
+#include "shell/pdf_writer.h"
 
 namespace mathloom {
 
@@ -49,6 +52,22 @@ std::expected<void, std::string> GtkShellContext::openUrl(const std::string& url
 
 std::expected<void, std::string> GtkShellContext::openPath(const std::string& path) {
   return runOnMainThreadAndWait([&] { return openPathWithDefaultApp(path); });
+}
+
+std::expected<void, std::string> GtkShellContext::writePdf(const std::string& html, const std::string& path) {
+  using Outcome = std::expected<void, std::string>;
+  // The job runs on the main loop; waiting for it there would stop that loop.
+  if (onMainThread()) return std::unexpected(std::string("PDF writing cannot wait on the main thread"));
+  auto outcome = std::make_shared<std::promise<Outcome>>();
+  auto answer = outcome->get_future();
+  postToMainThread([this, html, path, outcome] {
+    if (closed_.load()) {
+      outcome->set_value(std::unexpected(std::string("the application is closing")));
+      return;
+    }
+    writePdfOffscreen(html, path, [outcome](Outcome result) { outcome->set_value(std::move(result)); });
+  });
+  return answer.get();
 }
 
 }  // namespace mathloom

@@ -23,6 +23,7 @@ class GtkShellContext final : public ShellContext {
   void quit() override;
   std::expected<void, std::string> openUrl(const std::string& url) override;
   std::expected<void, std::string> openPath(const std::string& path) override;
+  std::expected<void, std::string> writePdf(const std::string& html, const std::string& path) override;
 
   // Main thread, once the window has closed: dialogs answer "cancelled"
   // without showing and events are dropped.

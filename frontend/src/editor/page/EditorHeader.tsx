@@ -1,10 +1,11 @@
 // The header: back to the dashboard, previous page, undo and redo, the save
-// dot, the note's title with renaming, and places for the export menu and the
+// dot, the note's title with renaming, the export menu, a place for the
 // profile button, and the settings button with its window.
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { AppLogo } from '../../ui/AppLogo';
+import { ExportMenu } from '../../export/ExportMenu';
 import { SettingsButton } from '../../settings/SettingsButton';
 import { useEditorContext } from '../context/EditorContext';
 import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
@@ -40,7 +41,7 @@ export function EditorHeader({ fileName, filePath, saveStatus, statusMessage, on
       )}
       <Title fileName={fileName} filePath={filePath} onRename={onRename} />
       <div className="header-spacer" />
-      <div className="export-menu-slot" />
+      <ExportMenu fileName={fileName} />
       <button type="button" tabIndex={-1} className="header-button" title="Profile" aria-label="Profile" onMouseDown={keepFocus}>
         <ProfileIcon />
       </button>
