@@ -11,6 +11,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev
   webkit2gtk-driver xvfb xauth dbus-x11 poppler-utils
+  xdg-utils
   fonts-cmu woff2
   clang-16 libclang-rt-16-dev
 )

@@ -37,6 +37,8 @@ export interface LaunchOptions {
   prepare?: (dirs: AppDirs) => void | Promise<void>;
   /** Extra environment for the app (MATHLOOM_UPDATE_URL, ...). */
   env?: Record<string, string>;
+  /** The folders of an earlier run closed with keepDirs: a restart of the app. */
+  dirs?: AppDirs;
 }
 
 export interface RunningApp {
@@ -48,7 +50,8 @@ export interface RunningApp {
   call<T = unknown>(name: string, ...args: unknown[]): Promise<T>;
   /** Makes several calls at once from the page; answers in the same order. */
   callAll(calls: [string, ...unknown[]][]): Promise<unknown[]>;
-  close(): Promise<void>;
+  /** Ends the app; its folders are removed unless kept for a restart. */
+  close(options?: { keepDirs?: boolean }): Promise<void>;
 }
 
 function makeDirs(): AppDirs {
@@ -95,7 +98,7 @@ export async function waitForDriver(port: number, driver: ChildProcess): Promise
 }
 
 export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp> {
-  const dirs = makeDirs();
+  const dirs = options.dirs ?? makeDirs();
   await options.prepare?.(dirs);
   const env: NodeJS.ProcessEnv = {
     PATH: process.env.PATH,
@@ -119,9 +122,9 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let driverLog = '';
   driver.stderr?.on('data', (chunk: Buffer) => (driverLog += chunk.toString()));
-  const cleanUp = async () => {
+  const cleanUp = async (keepDirs = false) => {
     await stopProcess(driver);
-    rmSync(dirs.home, { recursive: true, force: true });
+    if (!keepDirs) rmSync(dirs.home, { recursive: true, force: true });
   };
 
   let browser: WebdriverIO.Browser;
@@ -176,13 +179,13 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
       return answer as T;
     },
     callAll,
-    async close() {
+    async close(closeOptions = {}) {
       try {
         await browser.deleteSession();
       } catch {
         // the app may already be gone
       }
-      await cleanUp();
+      await cleanUp(closeOptions.keepDirs);
     },
   };
 }

@@ -175,7 +175,7 @@ describe('dashboard from the keyboard', () => {
       await b().keys(Key.Tab);
       stops.push(await focused());
     }
-    expect(stops.slice(0, 5)).toEqual(['button New note', 'button New folder', 'button Import', 'button Settings', 'button My Notes']);
+    expect(stops.slice(0, 6)).toEqual(['button New note', 'button New folder', 'button Import', 'button Profile', 'button Settings', 'button My Notes']);
     // The menu buttons are no stops of their own: from one card straight to the next.
     expect(stops.slice(-2)).toEqual(['card Alpha', 'card Beta']);
   });

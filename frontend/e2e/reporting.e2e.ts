@@ -71,8 +71,11 @@ describe('settings window', () => {
     await a.browser.waitUntil(
       () => (readJson(join(a.dirs.appData, 'preferences.json')) as { errorReportingEnabled?: boolean }).errorReportingEnabled === false,
     );
-    // Emptied; the backend's own log reports may collect again meanwhile, but not this one.
-    expect(JSON.stringify(readJson(queueFile))).not.toContain('queued before the switch');
+    // Emptied (the switch is stored first, so the queue may empty a moment
+    // later); the backend's own log reports may collect again, but not this one.
+    await a.browser.waitUntil(() => !JSON.stringify(readJson(queueFile)).includes('queued before the switch'), {
+      timeoutMsg: 'the queue kept the report',
+    });
     expect(await a.call('ReportError', { message: 'after' })).toEqual({ success: true, skipped: true });
   });
 

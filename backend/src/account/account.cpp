@@ -1,6 +1,7 @@
 #include "account/account.h"
 
 #include "account/oauth_callback.h"
+#include "account/url_scheme.h"
 #include "kernel/operation_table.h"
 #include "kernel/services.h"
 
@@ -12,6 +13,6 @@ void registerAccountOperations(OperationTable& table, const Services& services) 
   });
 }
 
-void startAccount(const Services&) {}
+void startAccount(const Services&) { registerUrlScheme(); }
 
 }  // namespace mathloom

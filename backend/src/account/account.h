@@ -1,6 +1,8 @@
 #pragma once
-// The account module: browser sign-in. For now it hands a sign-in callback
-// that reached a second launch over to the page (GetPendingOAuthURL).
+// The account module: the backend's part of browser sign-in. It registers
+// the "mathloom" URL scheme at every start and hands a sign-in callback
+// that reached a second launch over to the page (GetPendingOAuthURL). The
+// sign-in itself runs in the interface.
 
 namespace mathloom {
 
@@ -9,8 +11,7 @@ struct Services;
 
 void registerAccountOperations(OperationTable& table, const Services& services);
 
-// Start-up work: registering the "mathloom" URL scheme for this user, which
-// comes with browser sign-in; until then there is nothing to do.
+// Start-up work: registers the "mathloom" URL scheme for this user.
 void startAccount(const Services& services);
 
 }  // namespace mathloom

@@ -106,20 +106,74 @@ Match email(std::string_view t, std::size_t i) {
   return {end, "<email>"};
 }
 
+// Everything from the first "?" or "#" on: queries and fragments carry
+// codes and tokens.
 Match urlQuery(std::string_view t, std::size_t i) {
   std::size_t rest;
   if (t.substr(i, 7) == "http://") rest = i + 7;
   else if (t.substr(i, 8) == "https://") rest = i + 8;
   else return {};
-  std::size_t q = runEnd(t, rest, '?');
-  if (q == rest || q >= t.size() || t[q] != '?') return {};
+  std::size_t q = rest;
+  while (q < t.size() && isRunChar(static_cast<unsigned char>(t[q]), '?') && t[q] != '#') ++q;
+  if (q == rest || q >= t.size() || (t[q] != '?' && t[q] != '#')) return {};
   return {runEnd(t, q + 1, '\0'), std::string(t.substr(i, q - i))};
+}
+
+bool startsWithNoCase(std::string_view t, std::size_t i, std::string_view lowerPrefix) {
+  if (t.size() - i < lowerPrefix.size()) return false;
+  for (std::size_t k = 0; k < lowerPrefix.size(); ++k) {
+    const auto c = static_cast<unsigned char>(t[i + k]);
+    if (static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c) != lowerPrefix[k]) return false;
+  }
+  return true;
+}
+
+// A sign-in callback address carries a code or tokens anywhere in it.
+Match callbackAddress(std::string_view t, std::size_t i) {
+  if (!startsWithNoCase(t, i, "mathloom://")) return {};
+  return {runEnd(t, i + 11, '\0'), "<callback>"};
+}
+
+bool isTokenChar(unsigned char c) {
+  return isAsciiWord(c) || c == '-' || c == '.' || c == '~' || c == '+' || c == '/' || c == '=';
+}
+
+// "Bearer" (any case), spaces, then the token.
+Match bearerToken(std::string_view t, std::size_t i) {
+  if (!startsWithNoCase(t, i, "bearer")) return {};
+  std::size_t j = i + 6;
+  while (j < t.size() && t[j] == ' ') ++j;
+  if (j == i + 6) return {};
+  std::size_t end = j;
+  while (end < t.size() && isTokenChar(t[end])) ++end;
+  if (end == j) return {};
+  return {end, "Bearer <token>"};
+}
+
+bool isBase64UrlChar(unsigned char c) { return isAsciiWord(c) || c == '-'; }
+
+// A JSON Web Token: its header always begins with the encoded "{\"".
+Match jwt(std::string_view t, std::size_t i) {
+  if (t.substr(i, 3) != "eyJ") return {};
+  std::size_t j = i + 3;
+  for (int segment = 0; segment < 3; ++segment) {
+    const std::size_t start = j;
+    while (j < t.size() && isBase64UrlChar(t[j])) ++j;
+    if (segment == 1 && j == start) return {};
+    if (segment == 2) break;
+    if (j >= t.size() || t[j] != '.') return {};
+    ++j;
+  }
+  return {j, "<token>"};
 }
 
 }  // namespace
 
 std::string scrubReportText(std::string_view text) {
-  std::string out = replaceAll(text, windowsPath);
+  std::string out = replaceAll(text, callbackAddress);
+  out = replaceAll(out, bearerToken);
+  out = replaceAll(out, jwt);
+  out = replaceAll(out, windowsPath);
   out = replaceAll(out, unixPath);
   out = replaceAll(out, noteFileName);
   out = replaceAll(out, email);

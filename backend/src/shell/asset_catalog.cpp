@@ -5,6 +5,7 @@
 
 #include "build_config.h"
 #include "shell/geogebra_script.h"
+#include "shell/service_addresses.h"
 
 namespace mathloom {
 
@@ -74,7 +75,9 @@ std::string contentSecurityPolicy() {
   const std::string self = "'self'";
   // The applet's own origins, and the origin its deployment script comes from.
   const std::string geogebra = std::string(kGeoGebraOrigins) + " " + originOf(geogebraScriptUrl());
-  const std::string services = originOf(kApiBaseUrl) + " " + originOf(kAuthUrl) + " " + originOf(kWebsiteUrl);
+  const PageServices addresses = pageServices();
+  const std::string services = originOf(addresses.apiBaseUrl) + " " + originOf(addresses.authUrl) + " " +
+                               originOf(addresses.websiteUrl);
   return "default-src " + self +
          "; script-src " + self + " " + geogebra +
          "; style-src " + self + " 'unsafe-inline' " + geogebra +

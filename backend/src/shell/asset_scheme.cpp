@@ -6,6 +6,7 @@
 #include "shell/bridge_message.h"
 #include "shell/geogebra_script.h"
 #include "shell/gobject_ptr.h"
+#include "shell/service_addresses.h"
 
 namespace mathloom {
 
@@ -36,7 +37,8 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   if (asset->path == "index.html" && webkit_uri_scheme_request_get_web_view(request) == grant->view) {
-    const std::string page = withGeoGebraScript(withBridgeToken(asset->bytes, grant->token), geogebraScriptUrl());
+    const std::string page = withPageServices(
+        withGeoGebraScript(withBridgeToken(asset->bytes, grant->token), geogebraScriptUrl()), pageServices());
     const GBytesPtr bytes(g_bytes_new(page.data(), page.size()));
     respond(request, GObjectPtr<GInputStream>(g_memory_input_stream_new_from_bytes(bytes.get())),
             static_cast<gint64>(page.size()), 200, mimeTypeFor(asset->path));

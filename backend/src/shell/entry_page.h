@@ -7,6 +7,21 @@
 
 namespace mathloom {
 
+// `text` made safe inside a double-quoted attribute value.
+inline std::string attributeText(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 // `indexHtml` with <meta name="name" content="content"> at the start of its
 // head (or in front of everything when it has none). `content` must already
 // be safe inside a double-quoted attribute.

@@ -41,7 +41,10 @@ std::optional<std::string> scriptedDialogAnswer(bool save, const FileDialogOptio
 bool recordOpenedUrl(const std::string& url) {
   std::lock_guard lock(gDialogMu);
   gOpenedUrls.push_back(url);
-  return true;
+  // A test that installed a stand-in browser as the default for web
+  // addresses (see frontend/e2e/fakeBrowser.ts) wants it launched for real.
+  const char* launch = std::getenv("MATHLOOM_TEST_LAUNCH_BROWSER");
+  return launch == nullptr || std::string_view(launch) != "1";
 }
 
 std::optional<nlohmann::json> runTestHook(const Services& services, std::string_view name, const nlohmann::json& args) {

@@ -26,7 +26,8 @@ void afterBridgeAnswer();
 std::optional<std::string> scriptedDialogAnswer(bool save, const FileDialogOptions& options);
 
 // Test builds note every address the page asks the browser to open (read
-// back with "TestOpenedUrls") and launch nothing: true when noted.
+// back with "TestOpenedUrls") and launch nothing (true), unless the test set
+// MATHLOOM_TEST_LAUNCH_BROWSER=1 for a stand-in browser of its own (false).
 bool recordOpenedUrl(const std::string& url);
 
 }  // namespace mathloom

@@ -30,7 +30,9 @@ TEST_F(DataFolderTest, WithoutAConfigurationFolderTheTwoFallbacksDiffer) {
   EXPECT_EQ(dataDir(), fs::path("Mathloom"));  // relative to the working folder
   EXPECT_EQ(libraryIndexPath(), fs::path("Mathloom") / "library.json");
   EXPECT_EQ(appDataDir(), root() / "tmp" / "Mathloom");
-  EXPECT_EQ(oauthCallbackPath(), root() / "tmp" / "Mathloom" / "oauth-callback.txt");
+  // The sign-in callback carries a one-time code: it never takes the shared
+  // temporary folder's fallback.
+  EXPECT_FALSE(oauthCallbackPath().has_value());
   EXPECT_EQ(cacheDir(), root() / "tmp" / "Mathloom");
 }
 

@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { AuthProvider } from '../account/AuthProvider';
 import { AppPreferencesProvider } from '../appearance/AppPreferencesProvider';
 import { LibraryProvider } from '../library/LibraryProvider';
 import { DialogProvider } from '../services/DialogProvider';
@@ -13,9 +14,11 @@ export function AppProviders({ children }: { children: ReactNode }) {
   return (
     <LibraryProvider>
       <AppPreferencesProvider>
-        <DialogProvider>
-          <ToastProvider>{children}</ToastProvider>
-        </DialogProvider>
+        <AuthProvider>
+          <DialogProvider>
+            <ToastProvider>{children}</ToastProvider>
+          </DialogProvider>
+        </AuthProvider>
       </AppPreferencesProvider>
     </LibraryProvider>
   );

@@ -15,6 +15,7 @@ import { DASHBOARD_KEYMAP, keyShortcut } from './dashboardKeymap';
 import type { DropControl } from './dropTarget';
 import { FolderTree } from './FolderTree';
 import { folderCounts, gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
+import { ProfileButton } from '../account/ProfileButton';
 import { SettingsButton } from '../settings/SettingsButton';
 import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon } from './icons';
 import { restoreScroll } from './restoreScroll';
@@ -135,6 +136,7 @@ function Dashboard() {
             <ImportIcon />
             Import
           </button>
+          <ProfileButton />
           <SettingsButton />
         </div>
       </header>

@@ -25,6 +25,15 @@ describe('scrubbing', () => {
     ['url query dropped', 'GET https://api.example.com/sync?token=abc&x=1 failed', 'GET https://api.example.com/sync failed'],
     ['url without query stays', 'see http://example.com/a.html', 'see http://example.com/a.html'],
     ['path pattern runs before the others', 'C:\\Users\\ann@x.com\\a.mathloom', '<path>'],
+    ['callback address', 'open mathloom://auth/callback?code=abc#x=1 failed', 'open <callback> failed'],
+    ['callback address in capitals', 'got MATHLOOM://Auth?code=Z', 'got <callback>'],
+    ['bearer token', 'Authorization: Bearer abc.DEF-1_~+/= sent', 'Authorization: Bearer <token> sent'],
+    ['bearer in lower case', 'header bearer  xyz', 'header Bearer <token>'],
+    ['JWT', 'token eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln-_x expired', 'token <token> expired'],
+    ['unsigned JWT', 't=eyJhbGciOiJub25lIn0.eyJ4IjoxfQ. end', 't=<token> end'],
+    ['eyJ alone stays', 'keyJam eyJ.x', 'keyJam eyJ.x'],
+    ['url fragment dropped', 'redirect https://site.example/done#access_token=abc&type=recovery', 'redirect https://site.example/done'],
+    ['query and fragment dropped', 'at http://h.example/a?code=1#frag more', 'at http://h.example/a more'],
   ])('%s', (_name, input, output) => {
     expect(scrubReportText(input)).toBe(output);
   });

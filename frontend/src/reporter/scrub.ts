@@ -5,15 +5,20 @@
 // outside ASCII counts as a letter, so names in any script are caught.
 
 const RUN = String.raw`[^ \t\n\v\f\r"'<>|]`;
-const QUERY_STOP = String.raw`[^ \t\n\v\f\r"'<>?]`;
+const QUERY_STOP = String.raw`[^ \t\n\v\f\r"'<>?#]`;
 const QUERY_RUN = String.raw`[^ \t\n\v\f\r"'<>]`;
 
 const REPLACEMENTS: ReadonlyArray<readonly [RegExp, string]> = [
+  // Sign-in secrets: callback addresses, bearer tokens, JSON Web Tokens.
+  [new RegExp(String.raw`mathloom://${QUERY_RUN}*`, 'gi'), '<callback>'],
+  [/bearer +[A-Za-z0-9_\-.~+/=]+/gi, 'Bearer <token>'],
+  [/eyJ[A-Za-z0-9_-]*\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*/g, '<token>'],
   [new RegExp(String.raw`[A-Za-z]:\\${RUN}*`, 'g'), '<path>'],
   [new RegExp(String.raw`/(?:Users|home|var|tmp|root|run/user|media|mnt)/${RUN}*`, 'g'), '<path>'],
   [/[A-Za-z0-9_\-. \u0080-\uFFFF]+\.mathloom/g, '<file>'],
   [/[A-Za-z0-9_.+-]+@[A-Za-z0-9_-]+\.[A-Za-z0-9_.]+/g, '<email>'],
-  [new RegExp(String.raw`(https?://${QUERY_STOP}+)\?${QUERY_RUN}*`, 'g'), '$1'],
+  // Queries and fragments carry codes and tokens.
+  [new RegExp(String.raw`(https?://${QUERY_STOP}+)[?#]${QUERY_RUN}*`, 'g'), '$1'],
 ];
 
 export function scrubReportText(text: string): string {

@@ -4,13 +4,14 @@
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
+import { ProfileButton } from '../../account/ProfileButton';
 import { AppLogo } from '../../ui/AppLogo';
 import { ExportMenu } from '../../export/ExportMenu';
 import { SettingsButton } from '../../settings/SettingsButton';
 import { useEditorContext } from '../context/EditorContext';
 import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import type { SaveStatus } from '../save/useSaveCycle';
-import { ChevronLeftIcon, ProfileIcon, RedoIcon, UndoIcon } from './icons';
+import { ChevronLeftIcon, RedoIcon, UndoIcon } from './icons';
 import { keepFocus } from './keepFocus';
 
 export const UNSAVED_NAME = 'Unsaved Project';
@@ -42,9 +43,7 @@ export function EditorHeader({ fileName, filePath, saveStatus, statusMessage, on
       <Title fileName={fileName} filePath={filePath} onRename={onRename} />
       <div className="header-spacer" />
       <ExportMenu fileName={fileName} />
-      <button type="button" tabIndex={-1} className="header-button" title="Profile" aria-label="Profile" onMouseDown={keepFocus}>
-        <ProfileIcon />
-      </button>
+      <ProfileButton className="header-button" />
       <SettingsButton className="header-button" />
     </header>
   );
