@@ -10,12 +10,9 @@
 namespace mathloom {
 namespace {
 
-constexpr std::array<std::string_view, 14> kPending = {
+constexpr std::array<std::string_view, 5> kPending = {
     // export
     "PromptSaveFileDialog", "SaveTextFile", "ExportHTMLToTemp", "OpenExportedPath", "ExportPDFNative",
-    // updates
-    "CheckForUpdate", "GetUpdateState", "SkipUpdateVersion", "CanSelfUpdate", "DownloadUpdate",
-    "CancelUpdateDownload", "SetUpdateGuard", "ConfirmUpdateReady", "ApplyUpdateAndRestart",
 };
 
 }  // namespace

@@ -17,10 +17,7 @@ namespace {
 // Operations that still answer "not implemented". A module that implements
 // one takes it out of app/pending_operations.cpp and out of this list.
 const std::set<std::string> kNotImplemented = {
-    "PromptSaveFileDialog", "SaveTextFile",   "ExportHTMLToTemp",     "OpenExportedPath",   "ExportPDFNative",
-    "CheckForUpdate",       "GetUpdateState",
-    "SkipUpdateVersion",    "CanSelfUpdate",  "DownloadUpdate",       "CancelUpdateDownload", "SetUpdateGuard",
-    "ConfirmUpdateReady",   "ApplyUpdateAndRestart",
+    "PromptSaveFileDialog", "SaveTextFile", "ExportHTMLToTemp", "OpenExportedPath", "ExportPDFNative",
 };
 
 struct Wrapper {
