@@ -55,11 +55,8 @@ std::expected<void, std::string> ExclusiveFile::write(std::string_view bytes) {
 }
 
 std::expected<void, std::string> ExclusiveFile::finish() {
-  const bool synced = ::fsync(fd_) == 0;
-  const std::string syncError = synced ? std::string() : failure("flush", path_);
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (!synced) return std::unexpected(syncError);
   if (!closed) return std::unexpected(failure("close", path_));
   return {};
 }

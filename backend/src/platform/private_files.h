@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 std::expected<void, std::string> makePrivateFolder(const fs::path& dir);
 
 // A new file opened for writing: created exclusively (never through a
-// symbolic link), written in full, flushed to disk on finish().
+// symbolic link) and written in full. Not flushed to disk: what it holds is
+// checked again before it is used.
 class ExclusiveFile {
  public:
   static std::expected<ExclusiveFile, std::string> create(const fs::path& path, unsigned mode);
@@ -25,7 +26,7 @@ class ExclusiveFile {
   ~ExclusiveFile();
 
   std::expected<void, std::string> write(std::string_view bytes);
-  // Flushes and closes.
+  // Closes, reporting a failed write-back.
   std::expected<void, std::string> finish();
 
  private:
