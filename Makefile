@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 600
 SANITIZE_DIR ?= build-sanitize
 
 .PHONY: run test deps build frontend backend test-backend test-frontend test-e2e test-fuzz-smoke fuzz fuzz-build \
-	test-sanitize bench dev clean
+	test-sanitize bench dev clean package
 
 run: deps build
 	./$(BUILD_DIR)/mathloom
@@ -68,6 +68,14 @@ test-sanitize: deps frontend
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The Linux installer and its update manifest in $(PACKAGE_DIR):
+#   make package INSTALLER_URL=https://.../MathloomSetup-<v>.run SIGNING_KEY=<secret-key-file>
+PACKAGE_DIR ?= dist-package
+INSTALLER_URL ?=
+SIGNING_KEY ?=
+package: deps build
+	scripts/package.sh $(BUILD_DIR) $(PACKAGE_DIR) "$(INSTALLER_URL)" "$(SIGNING_KEY)"
+
 # The window shows the interface from the Vite dev server, with the same bridge.
 dev: deps frontend
 	cmake -S . -B build-dev -DCMAKE_BUILD_TYPE=Debug -DMATHLOOM_DEV_MODE=ON -DMATHLOOM_TESTING=OFF >/dev/null
@@ -82,4 +90,4 @@ bench: deps
 	cd frontend && npm run --silent bench:cold-start
 
 clean:
-	rm -rf $(BUILD_DIR) build-dev $(FUZZ_DIR) $(SANITIZE_DIR) frontend/dist
+	rm -rf $(BUILD_DIR) build-dev $(FUZZ_DIR) $(SANITIZE_DIR) frontend/dist dist-package

@@ -115,6 +115,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<RunningApp
     LIBGL_ALWAYS_SOFTWARE: '1',
     // Error reports go to a closed local port unless a test starts an endpoint.
     MATHLOOM_API_BASE: 'http://127.0.0.1:9',
+    // The update manifest too, unless a test starts its own host (updateServer.ts).
+    MATHLOOM_UPDATE_URL: 'http://127.0.0.1:9/updates/latest.json',
     ...options.env,
   };
 

@@ -10,7 +10,7 @@
 namespace mathloom {
 
 App::App() {
-  registerUpdateOperations(table_, services_);
+  registerUpdateOperations(table_, *updater_);
   registerStoreOperations(table_, store_);
   registerAccountOperations(table_, services_);
   registerReportOperations(table_, *reporter_);
@@ -29,9 +29,9 @@ void App::Startup(ShellContext* context) {
   shell_.set(context);
   startAccount(services_);
   startStore(store_);
-  finishPendingUpdate(services_, justUpdated_);
+  finishPendingUpdate(*updater_);
   startReportFlusher(services_, *reporter_);
-  startUpdateChecker(services_);
+  startUpdateChecker(*updater_, justUpdated_);
 }
 
 }  // namespace mathloom

@@ -13,6 +13,8 @@
 #include "report/report.h"
 #include "report/reporter.h"
 #include "store/store.h"
+#include "update/update.h"
+#include "update/updater.h"
 
 namespace mathloom {
 
@@ -50,6 +52,7 @@ class App {
   Services services_{shell_, events_, tasks_, clock_};
   Store store_{services_};
   std::unique_ptr<Reporter> reporter_ = makeReporter(services_, store_.preferences);
+  std::unique_ptr<Updater> updater_ = makeUpdater(services_, store_.preferences);
   OperationTable table_{panicReporterFor(*reporter_)};
   bool justUpdated_ = false;
 };

@@ -10,10 +10,7 @@
 namespace mathloom {
 namespace {
 
-constexpr std::array<std::string_view, 9> kPending = {
-    // updates
-    "CheckForUpdate", "GetUpdateState", "SkipUpdateVersion", "CanSelfUpdate", "DownloadUpdate",
-    "CancelUpdateDownload", "SetUpdateGuard", "ConfirmUpdateReady", "ApplyUpdateAndRestart",
+constexpr std::array<std::string_view, 0> kPending = {
 };
 
 }  // namespace

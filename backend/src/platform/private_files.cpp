@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <random>
 
@@ -24,6 +25,10 @@ struct Fd {
     if (fd >= 0) ::close(fd);
   }
 };
+
+std::string systemFailure(std::string_view operation, const fs::path& path) {
+  return systemErrorText(operation, path, errno);
+}
 
 }  // namespace
 
@@ -84,6 +89,61 @@ std::expected<std::string, std::string> readPrivateFile(const fs::path& path, st
   }
   out.resize(got);
   return out;
+}
+
+std::expected<ExclusiveFile, std::string> ExclusiveFile::create(const fs::path& path, unsigned mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return std::unexpected(systemFailure("create", path));
+  return ExclusiveFile(path, fd);
+}
+
+ExclusiveFile::ExclusiveFile(ExclusiveFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+ExclusiveFile::~ExclusiveFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::expected<void, std::string> ExclusiveFile::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::unexpected(systemFailure("write", path_));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::expected<void, std::string> ExclusiveFile::finish() {
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!closed) return std::unexpected(systemFailure("close", path_));
+  return {};
+}
+
+std::expected<void, std::string> setFileMode(const fs::path& path, unsigned mode) {
+  if (::chmod(path.c_str(), mode) != 0) return std::unexpected(systemFailure("chmod", path));
+  return {};
+}
+
+std::expected<void, std::string> readInChunks(const fs::path& path, const std::function<void(std::string_view)>& chunk) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::unexpected(systemFailure("open", path));
+  std::array<char, 65536> buffer;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string error = systemFailure("read", path);
+      ::close(fd);
+      return std::unexpected(error);
+    }
+    if (n == 0) break;
+    chunk(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  }
+  ::close(fd);
+  return {};
 }
 
 }  // namespace mathloom::platform

@@ -1,10 +1,12 @@
 #pragma once
-// Files that hold secrets (a sign-in callback carries a one-time code): only
-// the user may read them, and nobody else can swap them underneath.
+// Files only this user may touch: secrets (a sign-in callback carries a
+// one-time code) and downloads that will be run. Nobody else may read them
+// or swap them underneath.
 
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,32 @@ std::expected<void, std::string> writePrivateFile(const std::filesystem::path& p
 // Reads `path` only when it is a regular file (not a link) of this user,
 // not readable or writable by others, and at most `maxBytes` long.
 std::expected<std::string, std::string> readPrivateFile(const std::filesystem::path& path, std::uint64_t maxBytes);
+
+// A new file opened for writing: created exclusively (never through a
+// symbolic link) and written in full. Not flushed to disk: what it holds is
+// checked again before it is used.
+class ExclusiveFile {
+ public:
+  static std::expected<ExclusiveFile, std::string> create(const std::filesystem::path& path, unsigned mode);
+  ExclusiveFile(ExclusiveFile&& other) noexcept;
+  ExclusiveFile& operator=(ExclusiveFile&&) = delete;
+  ~ExclusiveFile();
+
+  std::expected<void, std::string> write(std::string_view bytes);
+  // Closes, reporting a failed write-back.
+  std::expected<void, std::string> finish();
+
+ private:
+  ExclusiveFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+std::expected<void, std::string> setFileMode(const std::filesystem::path& path, unsigned mode);
+
+// Hands the file's bytes to `chunk` in pieces of at most 64 KiB (a symbolic
+// link is not followed).
+std::expected<void, std::string> readInChunks(const std::filesystem::path& path,
+                                              const std::function<void(std::string_view)>& chunk);
 
 }  // namespace mathloom::platform

@@ -6,8 +6,8 @@
 #include "kernel/folders.h"
 #include "kernel/operation_table.h"
 #include "kernel/result.h"
-#include "kernel/services.h"
 #include "kernel/version.h"
+#include "update/updater.h"
 
 namespace mathloom {
 
@@ -25,17 +25,32 @@ std::string storageFolderForDisplay() {
 
 }  // namespace
 
-void registerUpdateOperations(OperationTable& table, const Services&) {
+std::unique_ptr<Updater> makeUpdater(const Services& services, PreferenceStore& preferences) {
+  return std::make_unique<Updater>(services, preferences);
+}
+
+void registerUpdateOperations(OperationTable& table, Updater& updater) {
   table.add("GetAppVersion", [](const OperationArgs&) {
     return okResult({{"version", appVersion()},
                      {"platform", buildPlatform()},
                      {"arch", buildArch()},
                      {"storageFolder", storageFolderForDisplay()}});
   });
+  Updater* u = &updater;
+  table.add("CheckForUpdate", [u](const OperationArgs&) { return u->checkForUpdate(); });
+  table.add("GetUpdateState", [u](const OperationArgs&) { return u->getUpdateState(); });
+  table.add("SkipUpdateVersion", [u](const OperationArgs& args) { return u->skipUpdateVersion(args.text(0)); });
+  // A bare boolean, not a result map.
+  table.add("CanSelfUpdate", [u](const OperationArgs&) { return nlohmann::json(u->canSelfUpdate()); });
+  table.add("DownloadUpdate", [u](const OperationArgs&) { return u->downloadUpdate(); });
+  table.add("CancelUpdateDownload", [u](const OperationArgs&) { return u->cancelUpdateDownload(); });
+  table.add("SetUpdateGuard", [u](const OperationArgs& args) { return u->setUpdateGuard(args.boolean(0)); });
+  table.add("ConfirmUpdateReady", [u](const OperationArgs& args) { return u->confirmUpdateReady(args.boolean(0)); });
+  table.add("ApplyUpdateAndRestart", [u](const OperationArgs&) { return u->applyUpdateAndRestart(); });
 }
 
-// The update machinery is not built yet; these start-up steps have nothing to do.
-void finishPendingUpdate(const Services&, bool) {}
-void startUpdateChecker(const Services&) {}
+void finishPendingUpdate(Updater& updater) { updater.finishPendingUpdate(); }
+
+void startUpdateChecker(Updater& updater, bool justUpdated) { updater.startChecker(justUpdated); }
 
 }  // namespace mathloom

@@ -17,9 +17,6 @@ namespace {
 // Operations that still answer "not implemented". A module that implements
 // one takes it out of app/pending_operations.cpp and out of this list.
 const std::set<std::string> kNotImplemented = {
-    "CheckForUpdate",       "GetUpdateState",
-    "SkipUpdateVersion",    "CanSelfUpdate",  "DownloadUpdate",       "CancelUpdateDownload", "SetUpdateGuard",
-    "ConfirmUpdateReady",   "ApplyUpdateAndRestart",
 };
 
 struct Wrapper {

@@ -34,6 +34,8 @@ function timedRun(binary: string, args: string[], extraEnv: Record<string, strin
     XDG_DATA_HOME: join(home, '.local', 'share'),
     XDG_RUNTIME_DIR: runtime,
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    // No test touches the internet: the update check goes to a closed local port.
+    MATHLOOM_UPDATE_URL: 'http://127.0.0.1:9/updates/latest.json',
     ...extraEnv,
   };
   return new Promise((resolveTime, reject) => {

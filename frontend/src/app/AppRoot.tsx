@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
 import { HashRouter } from 'react-router';
+import { UpdateBanner } from '../updates/UpdateBanner';
 import { AppProviders } from './AppProviders';
 import { AppRoutes } from './routes';
 import { installWindowBehaviour } from './windowBehaviour';
@@ -21,6 +22,7 @@ export function AppRoot() {
       <HashRouter>
         <AppRoutes />
       </HashRouter>
+      <UpdateBanner />
     </AppProviders>
   );
 }

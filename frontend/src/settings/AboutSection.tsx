@@ -2,6 +2,7 @@ import { BrowserOpenURL } from '../bridge/browser';
 import { useDocumentSettings } from '../appearance/DocumentSettingsProvider';
 import { DiagnosticsRow, type DiagnosticsState } from './DiagnosticsRow';
 import { ABOUT_LINKS } from './links';
+import { UpdatesRow } from './UpdatesRow';
 
 const LinkIcon = () => (
   <svg width="14" height="14" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" aria-hidden="true">
@@ -42,14 +43,7 @@ export function AboutSection({ diagnostics, onDiagnosticsChange }: Props) {
         </button>
       </div>
       <DiagnosticsRow state={diagnostics} onChange={onDiagnosticsChange} />
-      <div className="settings-row">
-        <div className="settings-row-text">
-          <span className="settings-row-label">Updates</span>
-        </div>
-        <button type="button" className="settings-button" disabled>
-          Check
-        </button>
-      </div>
+      <UpdatesRow />
       <div className="settings-links">
         {ABOUT_LINKS.map((link) => (
           <button key={link.label} type="button" className="settings-link" onClick={() => void BrowserOpenURL(link.target)}>

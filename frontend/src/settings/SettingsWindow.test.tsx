@@ -14,6 +14,7 @@ async function mount(prefs: Record<string, unknown> = {}, handlers: Record<strin
     UpdatePreferences: (skin: string, font: string) => ({ success: true, defaultSkin: skin, defaultFont: font }),
     SetErrorReporting: (enabled: boolean) => ({ success: true, errorReportingEnabled: enabled }),
     BrowserOpenURL: () => ({ success: true }),
+    GetUpdateState: () => ({ success: true, current: '1.2.3' }),
     ...handlers,
   });
   const view = await render(
@@ -86,7 +87,7 @@ describe('settings window', () => {
     await open();
     await click(byText('.settings-nav-item', 'About'));
     expect($('.settings-version')?.textContent).toBe('Version 1.2.3');
-    expect(byText('.settings-button', 'Check')).toHaveProperty('disabled', true);
+    expect($('[data-testid="updates-line"]')?.textContent).toBe('Up to date (v1.2.3)');
     expect($('.settings-storage')?.textContent).toBe('Storage: ~/.config/Mathloom/files/');
     const toggle = $('[role="switch"]')!;
     expect(toggle.getAttribute('aria-checked')).toBe('true');
@@ -97,6 +98,23 @@ describe('settings window', () => {
     expect(toggle.classList.contains('on')).toBe(false);
     await click(byText('.settings-link', 'Privacy Policy'));
     expect(bridge.callsOf('BrowserOpenURL')).toEqual([['https://mathloom.example/privacy-policy.html']]);
+  });
+
+  it('checks for updates from the Updates row and opens the download page of a newer release', async () => {
+    let answer: Record<string, unknown> = { success: true, current: '1.2.3', error: 'manifest http 404' };
+    const { bridge } = await mount({}, { CheckForUpdate: () => answer });
+    await open();
+    await click(byText('.settings-nav-item', 'About'));
+    await click(byText('.settings-button', 'Check'));
+    await settle();
+    expect($('[data-testid="updates-line"]')?.textContent).toBe('Check failed');
+    expect($$('.settings-sublabel-error').map((e) => e.textContent)).toEqual(['Check failed', 'manifest http 404']);
+    expect(bridge.callsOf('BrowserOpenURL')).toEqual([]);
+    answer = { success: true, current: '1.2.3', latest: '1.3.0', hasUpdate: true, downloadUrl: 'https://mathloom.example/download.html' };
+    await click(byText('.settings-button', 'Check'));
+    await settle();
+    expect($('[data-testid="updates-line"]')?.textContent).toBe('v1.3.0 available');
+    expect(bridge.callsOf('BrowserOpenURL')).toEqual([['https://mathloom.example/download.html']]);
   });
 
   it.each([

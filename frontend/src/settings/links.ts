@@ -2,7 +2,8 @@
 // section. The addresses are settings of the interface's build
 // (VITE_MATHLOOM_WEBSITE_URL, VITE_MATHLOOM_SUPPORT_EMAIL).
 
-const website = (import.meta.env.VITE_MATHLOOM_WEBSITE_URL ?? 'https://mathloom.example').replace(/\/+$/, '');
+/** The application's website, without a final "/". */
+export const WEBSITE_URL = (import.meta.env.VITE_MATHLOOM_WEBSITE_URL ?? 'https://mathloom.example').replace(/\/+$/, '');
 const supportEmail = import.meta.env.VITE_MATHLOOM_SUPPORT_EMAIL ?? 'support@mathloom.example';
 
 export interface AboutLink {
@@ -11,9 +12,9 @@ export interface AboutLink {
 }
 
 export const ABOUT_LINKS: readonly AboutLink[] = [
-  { label: 'Website', target: `${website}/` },
-  { label: 'Privacy Policy', target: `${website}/privacy-policy.html` },
-  { label: 'Terms of Service', target: `${website}/terms.html` },
-  { label: 'Refund Policy', target: `${website}/refund.html` },
+  { label: 'Website', target: `${WEBSITE_URL}/` },
+  { label: 'Privacy Policy', target: `${WEBSITE_URL}/privacy-policy.html` },
+  { label: 'Terms of Service', target: `${WEBSITE_URL}/terms.html` },
+  { label: 'Refund Policy', target: `${WEBSITE_URL}/refund.html` },
   { label: 'Contact support', target: `mailto:${supportEmail}` },
 ];
