@@ -169,6 +169,18 @@ std::optional<std::chrono::system_clock::time_point> lastModified(const fs::path
       duration_cast<system_clock::duration>(seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec)));
 }
 
+std::vector<std::string> listFolder(const fs::path& dir) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return names;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(folder);
+  return names;
+}
+
 std::vector<std::string> listRegularFiles(const fs::path& dir) {
   std::vector<std::string> names;
   // Plain readdir: building a path object per entry costs more than the listing.

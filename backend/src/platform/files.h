@@ -51,6 +51,9 @@ std::optional<std::uintmax_t> fileSize(const fs::path& path);
 // When the file was last changed, or none when it cannot be examined.
 std::optional<std::chrono::system_clock::time_point> lastModified(const fs::path& path);
 
+// The names in a folder ("." and ".." left out); empty when it cannot be read.
+std::vector<std::string> listFolder(const fs::path& dir);
+
 // The names in a folder of the regular files and of the links that lead to
 // one; empty when the folder cannot be read.
 std::vector<std::string> listRegularFiles(const fs::path& dir);

@@ -16,13 +16,6 @@ extern char** environ;
 
 namespace mathloom::platform {
 
-std::optional<fs::path> executablePath() {
-  std::error_code ec;
-  fs::path path = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || path.empty() || !path.is_absolute()) return std::nullopt;
-  return path;
-}
-
 bool isPackagedInstall() {
   const char* flatpak = std::getenv("FLATPAK_ID");
   const char* snap = std::getenv("SNAP");

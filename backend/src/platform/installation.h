@@ -12,8 +12,7 @@ namespace mathloom::platform {
 
 namespace fs = std::filesystem;
 
-// The running executable's absolute path, or none.
-std::optional<fs::path> executablePath();
+// The running executable's path is executablePath() in run_process.h.
 
 // Whether the application runs as a Flatpak or Snap package, whose own
 // tooling updates it.

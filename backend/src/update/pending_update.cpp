@@ -6,6 +6,7 @@
 #include "kernel/folders.h"
 #include "platform/files.h"
 #include "platform/installation.h"
+#include "platform/run_process.h"
 #include "update/version_rules.h"
 
 namespace mathloom {

@@ -7,6 +7,7 @@
 #include "kernel/result.h"
 #include "kernel/version.h"
 #include "platform/installation.h"
+#include "platform/run_process.h"
 #include "store/preferences.h"
 #include "update/check_schedule.h"
 #include "update/installer_download.h"
