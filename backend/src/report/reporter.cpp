@@ -29,6 +29,7 @@ void Reporter::queueReport(std::string_view kind, std::string_view feature, std:
 }
 
 nlohmann::json Reporter::reportError(const nlohmann::json& report) {
+  std::unique_lock switching(switchMu_);
   if (!options_.preferences.reportingEnabled()) return {{"success", true}, {"skipped", true}};
   const auto text = [&](const char* key) {
     if (!report.is_object()) return std::string();
@@ -42,11 +43,13 @@ nlohmann::json Reporter::reportError(const nlohmann::json& report) {
   if (feature.empty()) feature = "app";
   if (trimSpace(message).empty()) message = "Unknown error";
   queueReport(kind, feature, message, text("stack"), text("ctx"), text("token"));
+  switching.unlock();
   flushInBackground();
   return {{"success", true}};
 }
 
 nlohmann::json Reporter::setErrorReporting(bool enabled) {
+  std::lock_guard switching(switchMu_);
   options_.preferences.storeReportingEnabled(enabled);
   if (!enabled) queue_.clear();
   return {{"success", true}, {"errorReportingEnabled", enabled}};

@@ -83,6 +83,10 @@ class Reporter {
 
   ReporterOptions options_;
   ReportQueue queue_;
+  // Held from a page report's look at the switch until it is queued, and
+  // while the switch is turned: a report let in just before the switch went
+  // off must not land in the queue after it was emptied.
+  std::mutex switchMu_;
   std::mutex flushMu_;
   std::atomic<bool> flushWaiting_{false};
   std::stop_source stop_;

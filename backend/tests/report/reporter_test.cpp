@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "fixture_http_server.h"
@@ -28,8 +30,11 @@ class ReporterTest : public testing::TempHomeTest {
     o.logsDir = data() / "logs";
     o.origin = {"1.0.0", "amd64", "stable", "", "linux", "linux.test"};
     o.endpoint = {std::move(baseUrl), timeout};
-    o.preferences = {[this] { return enabled; }, [] { return std::string("install-1"); },
-                     [this](bool value) { enabled = value; }};
+    o.preferences = {[this] {
+                       if (onEnabledRead && !enabledReadSeen.exchange(true)) onEnabledRead();
+                       return enabled.load();
+                     },
+                     [] { return std::string("install-1"); }, [this](bool value) { enabled = value; }};
     o.now = [] { return std::string("2026-01-02T03:04:05+01:00"); };
     return std::make_unique<Reporter>(std::move(o));
   }
@@ -48,7 +53,10 @@ class ReporterTest : public testing::TempHomeTest {
   }
 
   testing::FixtureHttpServer server;
-  bool enabled = true;
+  std::atomic<bool> enabled = true;
+  // Runs once, the first time the reporter looks at the switch.
+  std::function<void()> onEnabledRead;
+  std::atomic<bool> enabledReadSeen = false;
 };
 
 TEST_F(ReporterTest, FlushSendsAtMostFiveInOrderAndKeepsTheRest) {
@@ -166,6 +174,20 @@ TEST_F(ReporterTest, TheSwitchOffSkipsEmptiesTheQueueAndStopsSending) {
 
   reporter->setErrorReporting(true);
   EXPECT_EQ(reporter->flush().sent, 1);
+}
+
+TEST_F(ReporterTest, AReportRacingTheSwitchOffIsNotLeftInTheQueue) {
+  auto reporter = makeReporter(server.baseUrl(), 5s, [](std::function<void(std::stop_token)>) {});
+  std::thread switchOff;
+  onEnabledRead = [&] {
+    // The page's report has been let in; the user turns reporting off now.
+    switchOff = std::thread([&] { reporter->setErrorReporting(false); });
+    std::this_thread::sleep_for(100ms);
+  };
+  EXPECT_EQ(reporter->reportError({{"message", "sent as the switch went off"}}), (nlohmann::json{{"success", true}}));
+  switchOff.join();
+  EXPECT_FALSE(enabled);
+  EXPECT_TRUE(reporter->queue().snapshot().empty());
 }
 
 TEST_F(ReporterTest, TheScheduleFlushesFirstAfterItsDelayThenAtItsInterval) {

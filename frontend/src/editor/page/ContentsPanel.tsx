@@ -20,6 +20,8 @@ export interface ContentsPanelProps {
 }
 
 const CONTENTS_KATEX = { ...FIELD_KATEX_OPTIONS, throwOnError: false };
+/** How long the page must stay still after a contents click before the watch marks headings again. */
+const CLICK_SETTLE_MS = 250;
 
 export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey, drawing, collapsed, onToggle }: ContentsPanelProps) {
   const [active, setActive] = useState<number | null>(null);
@@ -38,7 +40,7 @@ export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey,
         for (const entry of entries) {
           if (entry.isIntersecting && (!best || entry.boundingClientRect.top < best.boundingClientRect.top)) best = entry;
         }
-        if (best) setActive(Number((best.target as HTMLElement).dataset.blockId));
+        if (best && !followingClick.current) setActive(Number((best.target as HTMLElement).dataset.blockId));
       },
       { rootMargin: '-80px 0px -60% 0px', threshold: 0 },
     );
@@ -46,7 +48,29 @@ export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey,
     return () => observer.disconnect();
   }, [headingIdsKey, drawnVersion]);
 
+  // While the page scrolls to a clicked heading, headings passing by (or a
+  // watch renewed as blocks are drawn on the way) must not take the mark
+  // from it; it keeps the mark too when the note ends before the heading
+  // reaches the top. The watch takes over once scrolling has settled.
+  const followingClick = useRef(false);
+  const settleTimer = useRef<number | undefined>(undefined);
+  useEffect(() => {
+    const settleLater = () => {
+      if (!followingClick.current) return;
+      window.clearTimeout(settleTimer.current);
+      settleTimer.current = window.setTimeout(() => (followingClick.current = false), CLICK_SETTLE_MS);
+    };
+    window.addEventListener('scroll', settleLater, { capture: true, passive: true });
+    return () => {
+      window.removeEventListener('scroll', settleLater, { capture: true });
+      window.clearTimeout(settleTimer.current);
+    };
+  }, []);
+
   const go = (id: number) => {
+    followingClick.current = true;
+    window.clearTimeout(settleTimer.current);
+    settleTimer.current = window.setTimeout(() => (followingClick.current = false), CLICK_SETTLE_MS);
     scrollBlockIntoView(id, { force: true });
     setActive(id);
   };
