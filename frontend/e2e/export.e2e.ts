@@ -188,18 +188,10 @@ describe('export', () => {
     await page.$('.collapsible-trigger').click();
     await page.waitUntil(async () => ((await page.$('.collapsible-container').getAttribute('class')) ?? '').includes('open'));
     await page.waitUntil(() => page.execute(() => (window as unknown as { __mathloomApplets: Record<string, { getAppletObject(): unknown }> }).__mathloomApplets['geogebra-export-12']?.getAppletObject() != null));
-    // The section opens with a transition: click once the button has stopped moving.
-    let lastTop = Number.NaN;
-    await page.waitUntil(
-      async () => {
-        const top = await page.execute(() => document.querySelector('.geogebra-reset-btn')!.getBoundingClientRect().top);
-        const still = top === lastTop;
-        lastTop = top;
-        return still;
-      },
-      { interval: 100, timeoutMsg: 'the Reset button never stopped moving' },
-    );
-    await page.$('.geogebra-reset-btn').click();
+    // Pressed from the page: in MiniBrowser the driver's click on this button
+    // sometimes ends as "element not interactable" with nothing pressed, while
+    // what is tested here is the page script's binding of Reset to the applet.
+    await page.execute(() => document.querySelector<HTMLButtonElement>('.geogebra-reset-btn')!.click());
     await page.waitUntil(() => page.execute(() => (window as unknown as { ggbStandIn: { resets: number } }).ggbStandIn.resets === 1), {
       timeoutMsg: 'Reset never reached the applet',
     });
