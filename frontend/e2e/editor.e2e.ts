@@ -10,6 +10,7 @@ import { Key } from 'webdriverio';
 import { headless, openNoteRoute, readNote, writeNote, type NoteFile } from './editorPage';
 import { startGeoGebraStandIn, type StandInServer } from './fixtures/geogebraStandIn';
 import { launchApp, type AppDirs, type LaunchOptions, type RunningApp } from './harness';
+import { doubleClickToEdit } from './editMode';
 
 let app: RunningApp | undefined;
 let standIn: StandInServer | undefined;
@@ -96,8 +97,7 @@ describe('editor page', () => {
 
     // Rich text and a formula in the first paragraph (the canvas scrolled to the last block added).
     await b().execute(() => document.querySelector('.block.paragraph')!.scrollIntoView({ block: 'center' }));
-    await b().$('.block.paragraph .box-content').doubleClick();
-    await b().$('.block.paragraph [contenteditable="true"]').waitForExist();
+    await doubleClickToEdit(b(), '.block.paragraph .box-content', '.block.paragraph [contenteditable="true"]');
     await type('Area ');
     await b().keys([Key.Ctrl, 'b']);
     await type('under');
@@ -406,8 +406,7 @@ describe('editor page', () => {
     expect(await pwned()).toBe(null);
 
     // Edit mode loads the same HTML into the editor.
-    await b().$('.block.paragraph .box-content').doubleClick();
-    await b().$('.block.paragraph [contenteditable="true"]').waitForExist();
+    await doubleClickToEdit(b(), '.block.paragraph .box-content', '.block.paragraph [contenteditable="true"]');
     await b().$('.canvas-end').click();
     await b().$('.block.paragraph .box-content').waitForExist();
     expect(await b().$$('.canvas script, .canvas iframe, .canvas [onerror], .canvas [onload]').length).toBe(0);
@@ -458,8 +457,7 @@ describe('editor page', () => {
 
     // An edit near the top is saved with every block of the note, drawn or not, and undone with Ctrl+Z.
     await b().execute(() => document.querySelector('.canvas')!.scrollTo({ top: 0 }));
-    await b().$('#block-1 .box-content').doubleClick();
-    await b().$('#block-1 [contenteditable="true"]').waitForExist();
+    await doubleClickToEdit(b(), '#block-1 .box-content', '#block-1 [contenteditable="true"]');
     await b().keys([Key.Ctrl, Key.End]);
     await type(' edited');
     await b().keys(Key.Escape);
@@ -520,8 +518,7 @@ describe('editor page', () => {
       await b().execute(() => document.getElementById('clipboard-source')!.remove());
 
       await b().execute(() => document.querySelector('.canvas')!.scrollTo({ top: 0 }));
-      await b().$('#block-1 .box-content').doubleClick();
-      await b().$('#block-1 [contenteditable="true"]').waitForExist();
+      await doubleClickToEdit(b(), '#block-1 .box-content', '#block-1 [contenteditable="true"]');
       await b().keys([Key.Ctrl, Key.End]);
       await b().keys([Key.Ctrl, 'v']);
       await b().keys(Key.Escape);

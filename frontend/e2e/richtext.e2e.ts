@@ -6,6 +6,7 @@ import { Key } from 'webdriverio';
 import { launchApp, type RunningApp } from './harness';
 import { brokenImageReported } from './pageSignals';
 import { openRichTextPage } from './richTextPage';
+import { doubleClickToEdit } from './editMode';
 
 let app: RunningApp;
 let browser: WebdriverIO.Browser;
@@ -21,8 +22,7 @@ afterAll(async () => {
 const open = (value = '') => openRichTextPage(browser, value);
 
 async function edit() {
-  await browser.$('.rich-text-field .box-content').doubleClick();
-  await browser.$('.rich-text-field [contenteditable="true"]').waitForExist({ timeout: 5000 });
+  await doubleClickToEdit(browser, '.rich-text-field .box-content', '.rich-text-field [contenteditable="true"]');
   // Edit mode puts the caret into the field.
   await browser.waitUntil(
     () =>

@@ -9,6 +9,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { openNoteRoute, writeNote } from './editorPage';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { recordingInstaller, startUpdateServer, type UpdateServer } from './updateServer';
+import { doubleClickToEdit } from './editMode';
 
 let app: RunningApp | undefined;
 let host: UpdateServer;
@@ -66,8 +67,7 @@ describe('updates', () => {
 
     // Edit the note, then restart at once: the handshake saves it first.
     await openNoteRoute(app!.browser, note.fileId);
-    await app!.browser.$('.block.paragraph .box-content').doubleClick();
-    await app!.browser.$('.block.paragraph [contenteditable="true"]').waitForExist();
+    await doubleClickToEdit(app!.browser, '.block.paragraph .box-content', '.block.paragraph [contenteditable="true"]');
     await app!.browser.keys(['End']);
     for (const ch of ' and continuity') await app!.browser.keys(ch);
     await bannerButton('Restart & update').click();
