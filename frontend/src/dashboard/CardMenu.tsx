@@ -7,6 +7,7 @@
 // dialog the item opens gives the focus back to the card.
 
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
+import { onMenuKeys } from '../ui/menuKeys';
 import { scrollRootOf } from './scrollRoot';
 
 export interface MenuItem {
@@ -72,24 +73,7 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
     menu.querySelector<HTMLElement>('[role="menuitem"]')?.focus();
   }, [open, cardRef]);
 
-  const onMenuKeyDown = (event: KeyboardEvent) => {
-    const entries = [...(menuRef.current?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? [])];
-    const at = entries.indexOf(document.activeElement as HTMLElement);
-    let next: number | null = null;
-    if (event.key === 'ArrowDown') next = (at + 1) % entries.length;
-    else if (event.key === 'ArrowUp') next = (at - 1 + entries.length) % entries.length;
-    else if (event.key === 'Home') next = 0;
-    else if (event.key === 'End') next = entries.length - 1;
-    else if (event.key === 'Escape') {
-      event.preventDefault();
-      event.stopPropagation();
-      close(true);
-      return;
-    }
-    if (next === null) return;
-    event.preventDefault();
-    entries[next]?.focus();
-  };
+  const onMenuKeyDown = (event: KeyboardEvent) => onMenuKeys(event, menuRef.current, '[role="menuitem"]', () => close(true));
 
   return (
     <>

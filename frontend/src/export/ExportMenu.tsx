@@ -11,6 +11,7 @@ import { useWarning } from '../editor/context/WarningChannel';
 import { useToast } from '../services/ToastProvider';
 import { exportAssets } from './exportAssets';
 import { exportHtml, exportMathloom, exportPdf, type ExportServices, type MessageKind } from './exportFlows';
+import { onMenuKeys } from '../ui/menuKeys';
 import './exportMenu.css';
 
 export const MESSAGE_CLEAR_MS = 5000;
@@ -88,25 +89,11 @@ export function ExportMenu({ fileName }: { fileName: string }) {
     { label: 'Export .mathloom', disabled: false, onSelect: () => run(() => undefined, () => exportMathloom(note(), services)) },
   ];
 
-  const onMenuKeyDown = (event: KeyboardEvent) => {
-    const entries = [...(menuRef.current?.querySelectorAll<HTMLElement>('[role="menuitem"]:not(:disabled)') ?? [])];
-    const at = entries.indexOf(document.activeElement as HTMLElement);
-    let next: number | null = null;
-    if (event.key === 'ArrowDown') next = (at + 1) % entries.length;
-    else if (event.key === 'ArrowUp') next = (at - 1 + entries.length) % entries.length;
-    else if (event.key === 'Home') next = 0;
-    else if (event.key === 'End') next = entries.length - 1;
-    else if (event.key === 'Escape') {
-      event.preventDefault();
-      event.stopPropagation();
+  const onMenuKeyDown = (event: KeyboardEvent) =>
+    onMenuKeys(event, menuRef.current, '[role="menuitem"]:not(:disabled)', () => {
       setOpen(false);
       buttonRef.current?.focus();
-      return;
-    }
-    if (next === null) return;
-    event.preventDefault();
-    entries[next]?.focus();
-  };
+    });
 
   return (
     <div className="export-control" ref={controlRef}>
