@@ -74,8 +74,11 @@ int main() {
   const double mb = static_cast<double>(kBytes) / (1024.0 * 1024.0);
   const double oursRate = mb / median(ours);
   const double curlRate = mb / median(theirs);
-  std::printf("update download of 50 MB from 127.0.0.1 (median of %d): Mathloom %.0f MB/s, curl %.0f MB/s, ratio %.2f\n",
-              kRuns, oursRate, curlRate, oursRate / curlRate);
+  double load[3] = {0, 0, 0};
+  (void)::getloadavg(load, 3);
+  std::printf("update download of 50 MB from 127.0.0.1 (median of %d): Mathloom %.0f MB/s, curl %.0f MB/s, ratio %.2f"
+              " (load average %.2f %.2f %.2f)\n",
+              kRuns, oursRate, curlRate, oursRate / curlRate, load[0], load[1], load[2]);
   fs::remove_all(root);
   return 0;
 }

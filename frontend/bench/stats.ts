@@ -1,5 +1,7 @@
 // Figures for benchmark output.
 
+import { loadavg } from 'node:os';
+
 export function percentile(samples: number[], p: number): number {
   if (samples.length === 0) return NaN;
   const sorted = [...samples].sort((a, b) => a - b);
@@ -9,8 +11,11 @@ export function percentile(samples: number[], p: number): number {
 
 export const median = (samples: number[]) => percentile(samples, 50);
 
-/** Prints one line: "bench <name>: median X ms, p95 Y ms (n samples)". */
+/** The machine's 1, 5 and 15 minute load averages: figures from a busy machine read differently. */
+export const loadAverage = () => loadavg().map((n) => n.toFixed(2)).join(' ');
+
+/** Prints one line: "bench <name>: median X ms, p95 Y ms (n samples, load average a b c)". */
 export function reportTimes(name: string, samplesMs: number[]): void {
-  const line = `bench ${name}: median ${median(samplesMs).toFixed(3)} ms, p95 ${percentile(samplesMs, 95).toFixed(3)} ms (${samplesMs.length} samples)`;
+  const line = `bench ${name}: median ${median(samplesMs).toFixed(3)} ms, p95 ${percentile(samplesMs, 95).toFixed(3)} ms (${samplesMs.length} samples, load average ${loadAverage()})`;
   process.stdout.write(line + '\n');
 }
