@@ -16,8 +16,11 @@ function canvasWithBlock(blockTop: number) {
   const canvas = document.createElement('div');
   canvas.className = 'canvas';
   Object.defineProperty(canvas, 'clientHeight', { value: 400 });
+  Object.defineProperty(canvas, 'scrollHeight', { value: 5000 });
   canvas.scrollTop = 1000;
-  canvas.scrollTo = vi.fn() as typeof canvas.scrollTo;
+  canvas.scrollTo = vi.fn(({ top }: ScrollToOptions) => {
+    canvas.scrollTop = top!;
+  }) as typeof canvas.scrollTo;
   const block = document.createElement('div');
   block.id = 'block-7';
   canvas.append(block);
@@ -94,10 +97,11 @@ describe('scrolling a block into view', () => {
     }
   });
 
-  it.each<[string, number, number]>([
-    ['centres the block again when drawing above it pushed it out of view', 900, 1],
-    ['leaves it when it is still in view once the scroll ends', 300, 0],
-  ])('while stand-ins remain, %s', (_name, topAfterScroll, corrections) => {
+  it.each<[string, number, number | null, number]>([
+    ['centres the block again when drawing above it pushed it out of view', 900, null, 1],
+    ['leaves it when it is still in view once the scroll ends', 300, null, 0],
+    ['lets it go when the user scrolled elsewhere before the scroll ended', 900, 0, 0],
+  ])('while stand-ins remain, %s', (_name, topAfterScroll, userScrollTop, corrections) => {
     const canvas = canvasWithBlock(900);
     const standIn = document.createElement('div');
     standIn.className = STAND_IN_CLASS;
@@ -106,9 +110,13 @@ describe('scrolling a block into view', () => {
     scrollBlockIntoView(7);
     expect(canvas.scrollTo).toHaveBeenCalledTimes(1);
     place(block, topAfterScroll, 50); // where it is once the scroll ended
-    vi.mocked(canvas.scrollTo).mockImplementation(() => place(block, 300, 50)); // a correction brings it into view
+    if (userScrollTop !== null) canvas.scrollTop = userScrollTop;
+    canvas.scrollTo = vi.fn(({ top }: ScrollToOptions) => {
+      canvas.scrollTop = top!;
+      place(block, 300, 50); // a correction brings it into view
+    }) as typeof canvas.scrollTo;
     runFrames();
-    expect(canvas.scrollTo).toHaveBeenCalledTimes(1 + corrections);
-    if (corrections) expect(canvas.scrollTo).toHaveBeenLastCalledWith({ top: 1000 + 800 + 25 - 200, behavior: 'auto' });
+    expect(canvas.scrollTo).toHaveBeenCalledTimes(corrections);
+    if (corrections) expect(canvas.scrollTo).toHaveBeenLastCalledWith({ top: 1625 + 800 + 25 - 200, behavior: 'auto' });
   });
 });

@@ -43,9 +43,9 @@ export function scrollBlockIntoView(id: number, options: ScrollOptions = {}, att
     return;
   }
   if (isVisible(element, canvas) && !options.force) return;
-  centre(element, canvas, 'smooth');
+  const target = centre(element, canvas, 'smooth');
   // Blocks above it that are still stand-ins change height as they are drawn: follow the block.
-  if (canvas.querySelector(`.${STAND_IN_CLASS}`)) followUntilSettled(id, canvas, MAX_CORRECTIONS);
+  if (canvas.querySelector(`.${STAND_IN_CLASS}`)) followUntilSettled(id, canvas, target, MAX_CORRECTIONS);
 }
 
 function isVisible(element: Element, canvas: Element): boolean {
@@ -54,11 +54,20 @@ function isVisible(element: Element, canvas: Element): boolean {
   return box.top >= view.top + VISIBLE_MARGIN_PX && box.bottom <= view.bottom - VISIBLE_MARGIN_PX;
 }
 
-function centre(element: Element, canvas: HTMLElement, behavior: ScrollBehavior) {
+/** Scrolls the block to the middle of the canvas; returns the scroll position asked for. */
+function centre(element: Element, canvas: HTMLElement, behavior: ScrollBehavior): number {
   const box = element.getBoundingClientRect();
   const view = canvas.getBoundingClientRect();
   const blockCentre = box.top - view.top + canvas.scrollTop + box.height / 2;
-  canvas.scrollTo({ top: Math.max(0, blockCentre - canvas.clientHeight / 2), behavior });
+  const top = Math.max(0, blockCentre - canvas.clientHeight / 2);
+  canvas.scrollTo({ top, behavior });
+  return top;
+}
+
+/** Whether the canvas came to rest where it was sent (as far as its height allows). */
+function restsAt(canvas: HTMLElement, target: number): boolean {
+  const bottom = Math.max(0, canvas.scrollHeight - canvas.clientHeight);
+  return Math.abs(canvas.scrollTop - Math.min(target, bottom)) <= 2;
 }
 
 const MAX_CORRECTIONS = 5;
@@ -66,8 +75,12 @@ const MAX_CORRECTIONS = 5;
 const STILL_FRAMES = 3;
 const MAX_FOLLOW_FRAMES = 240;
 
-/** Once the canvas stops scrolling, centres the block again if it moved out of view meanwhile. */
-function followUntilSettled(id: number, canvas: HTMLElement, corrections: number): void {
+/**
+ * Once the canvas stops scrolling, centres the block again if it moved out of
+ * view meanwhile. A scroll that ends somewhere else was the user's own (a
+ * wheel, a key, the scroll bar): the block is let go rather than pulled back.
+ */
+function followUntilSettled(id: number, canvas: HTMLElement, target: number, corrections: number): void {
   let last = Number.NaN;
   let still = 0;
   let frames = 0;
@@ -83,9 +96,8 @@ function followUntilSettled(id: number, canvas: HTMLElement, corrections: number
       requestAnimationFrame(step);
       return;
     }
-    if (isVisible(element, canvas) || corrections === 0) return;
-    centre(element, canvas, 'auto');
-    followUntilSettled(id, canvas, corrections - 1);
+    if (isVisible(element, canvas) || corrections === 0 || !restsAt(canvas, target)) return;
+    followUntilSettled(id, canvas, centre(element, canvas, 'auto'), corrections - 1);
   };
   requestAnimationFrame(step);
 }
