@@ -64,6 +64,14 @@ async function fileBecomes(note: NoteFile, check: (saved: Awaited<ReturnType<typ
   return waitFor(() => readNote(app!, note.path), check, what);
 }
 
+/** Scrolls the canvas as a user does: the wheel turns first, so the page knows the scroll is the user's own. */
+const userScrollCanvas = (to: 'top' | 'middle') =>
+  b().execute((where) => {
+    const canvas = document.querySelector('.canvas')!;
+    canvas.dispatchEvent(new WheelEvent('wheel', { bubbles: true }));
+    canvas.scrollTop = where === 'top' ? 0 : canvas.scrollHeight / 2;
+  }, to);
+
 const titleText = () => b().execute(() => document.querySelector('.app-title')?.textContent ?? null);
 /** An input inside the label that holds `text`, in the divider's export settings. */
 const exportSetting = (text: string) => `//div[contains(@class, 'divider-export')]//label[contains(normalize-space(), '${text}')]/input`;
@@ -449,14 +457,11 @@ describe('editor page', () => {
           return box.bottom > view.top && box.top < view.bottom;
         }).length;
       });
-    await b().execute(() => {
-      const canvas = document.querySelector('.canvas')!;
-      canvas.scrollTop = canvas.scrollHeight / 2;
-    });
+    await userScrollCanvas('middle');
     await waitFor(standInsInView, (n) => n === 0, 'the middle of the note is drawn');
 
     // An edit near the top is saved with every block of the note, drawn or not, and undone with Ctrl+Z.
-    await b().execute(() => document.querySelector('.canvas')!.scrollTo({ top: 0 }));
+    await userScrollCanvas('top');
     await doubleClickToEdit(b(), '#block-1 .box-content', '#block-1 [contenteditable="true"]');
     await b().keys([Key.Ctrl, Key.End]);
     await type(' edited');

@@ -2,9 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { scrollBlockIntoView, setBlockRevealer, STAND_IN_CLASS } from './scrollBlockIntoView';
 
 let frames: FrameRequestCallback[];
+let framesRun = 0;
 
 function runFrames() {
-  while (frames.length) frames.shift()!(0);
+  while (frames.length) {
+    framesRun++;
+    frames.shift()!(0);
+  }
 }
 
 function place(element: Element, top: number, height: number) {
@@ -32,6 +36,7 @@ function canvasWithBlock(blockTop: number) {
 
 beforeEach(() => {
   frames = [];
+  framesRun = 0;
   vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
 });
 afterEach(() => {
@@ -97,11 +102,13 @@ describe('scrolling a block into view', () => {
     }
   });
 
-  it.each<[string, number, number | null, number]>([
+  it.each<[string, number, string | null, number]>([
     ['centres the block again when drawing above it pushed it out of view', 900, null, 1],
     ['leaves it when it is still in view once the scroll ends', 300, null, 0],
-    ['lets it go when the user scrolled elsewhere before the scroll ended', 900, 0, 0],
-  ])('while stand-ins remain, %s', (_name, topAfterScroll, userScrollTop, corrections) => {
+    ['lets it go when the user turned the wheel', 900, 'wheel', 0],
+    ['lets it go when the user pressed on the scroll bar', 900, 'pointerdown', 0],
+    ['lets it go when the user pressed a key', 900, 'keydown', 0],
+  ])('while stand-ins remain, %s', (_name, topAfterScroll, userEvent, corrections) => {
     const canvas = canvasWithBlock(900);
     const standIn = document.createElement('div');
     standIn.className = STAND_IN_CLASS;
@@ -110,7 +117,10 @@ describe('scrolling a block into view', () => {
     scrollBlockIntoView(7);
     expect(canvas.scrollTo).toHaveBeenCalledTimes(1);
     place(block, topAfterScroll, 50); // where it is once the scroll ended
-    if (userScrollTop !== null) canvas.scrollTop = userScrollTop;
+    if (userEvent !== null) {
+      (userEvent === 'keydown' ? window : canvas).dispatchEvent(new Event(userEvent));
+      canvas.scrollTop = 0; // where the user went
+    }
     canvas.scrollTo = vi.fn(({ top }: ScrollToOptions) => {
       canvas.scrollTop = top!;
       place(block, 300, 50); // a correction brings it into view
@@ -118,5 +128,22 @@ describe('scrolling a block into view', () => {
     runFrames();
     expect(canvas.scrollTo).toHaveBeenCalledTimes(corrections);
     if (corrections) expect(canvas.scrollTo).toHaveBeenLastCalledWith({ top: 1625 + 800 + 25 - 200, behavior: 'auto' });
+  });
+
+  it('centres the block again when a stand-in above it is drawn a few frames after the scroll stopped', () => {
+    const canvas = canvasWithBlock(900);
+    const standIn = document.createElement('div');
+    standIn.className = STAND_IN_CLASS;
+    canvas.append(standIn);
+    const block = document.getElementById('block-7')!;
+    scrollBlockIntoView(7);
+    // In view once the scroll ends, pushed out when the late drawing lands on the fifth frame.
+    vi.mocked(block.getBoundingClientRect).mockImplementation(() => {
+      const top = framesRun < 5 ? 300 : 900;
+      return { top, bottom: top + 50, height: 50 } as DOMRect;
+    });
+    canvas.scrollTo = vi.fn(() => place(block, 300, 50)) as typeof canvas.scrollTo;
+    runFrames();
+    expect(canvas.scrollTo).toHaveBeenCalledTimes(1);
   });
 });

@@ -43,9 +43,11 @@ export function scrollBlockIntoView(id: number, options: ScrollOptions = {}, att
     return;
   }
   if (isVisible(element, canvas) && !options.force) return;
-  const target = centre(element, canvas, 'smooth');
+  following?.abort();
+  following = null;
+  centre(element, canvas, 'smooth');
   // Blocks above it that are still stand-ins change height as they are drawn: follow the block.
-  if (canvas.querySelector(`.${STAND_IN_CLASS}`)) followUntilSettled(id, canvas, target, MAX_CORRECTIONS);
+  if (canvas.querySelector(`.${STAND_IN_CLASS}`)) follow(id, canvas);
 }
 
 function isVisible(element: Element, canvas: Element): boolean {
@@ -54,50 +56,63 @@ function isVisible(element: Element, canvas: Element): boolean {
   return box.top >= view.top + VISIBLE_MARGIN_PX && box.bottom <= view.bottom - VISIBLE_MARGIN_PX;
 }
 
-/** Scrolls the block to the middle of the canvas; returns the scroll position asked for. */
-function centre(element: Element, canvas: HTMLElement, behavior: ScrollBehavior): number {
+function centre(element: Element, canvas: HTMLElement, behavior: ScrollBehavior) {
   const box = element.getBoundingClientRect();
   const view = canvas.getBoundingClientRect();
   const blockCentre = box.top - view.top + canvas.scrollTop + box.height / 2;
-  const top = Math.max(0, blockCentre - canvas.clientHeight / 2);
-  canvas.scrollTo({ top, behavior });
-  return top;
-}
-
-/** Whether the canvas came to rest where it was sent (as far as its height allows). */
-function restsAt(canvas: HTMLElement, target: number): boolean {
-  const bottom = Math.max(0, canvas.scrollHeight - canvas.clientHeight);
-  return Math.abs(canvas.scrollTop - Math.min(target, bottom)) <= 2;
+  canvas.scrollTo({ top: Math.max(0, blockCentre - canvas.clientHeight / 2), behavior });
 }
 
 const MAX_CORRECTIONS = 5;
-/** Frames without scrolling after which the scroll counts as finished. */
-const STILL_FRAMES = 3;
-const MAX_FOLLOW_FRAMES = 240;
+/**
+ * Frames in which neither the scroll nor the block moved, after which the
+ * view counts as settled. Stand-ins that came near the view are drawn a frame
+ * or two after the scroll stops, so a settled view has outlasted them.
+ */
+const STILL_FRAMES = 5;
+const MAX_FOLLOW_FRAMES = 600;
+/** What the user does to scroll on their own. */
+const USER_SCROLL_EVENTS = ['wheel', 'pointerdown', 'touchstart', 'keydown'] as const;
+
+/** The follow under way; a new scroll to a block, or the user scrolling, ends it. */
+let following: AbortController | null = null;
 
 /**
- * Once the canvas stops scrolling, centres the block again if it moved out of
- * view meanwhile. A scroll that ends somewhere else was the user's own (a
- * wheel, a key, the scroll bar): the block is let go rather than pulled back.
+ * Each time the view settles, centres the block again if drawing above it
+ * pushed it out of view meanwhile. Once the user scrolls on their own the
+ * block is let go, so the view is never pulled back from where they went.
  */
-function followUntilSettled(id: number, canvas: HTMLElement, target: number, corrections: number): void {
-  let last = Number.NaN;
+function follow(id: number, canvas: HTMLElement): void {
+  const control = new AbortController();
+  following = control;
+  const stop = () => {
+    control.abort();
+    if (following === control) following = null;
+  };
+  for (const type of USER_SCROLL_EVENTS) {
+    (type === 'keydown' ? window : canvas).addEventListener(type, stop, { capture: true, passive: true, signal: control.signal });
+  }
+  let corrections = MAX_CORRECTIONS;
+  let last = '';
   let still = 0;
   let frames = 0;
   const step = () => {
+    if (control.signal.aborted) return;
     const element = document.getElementById(`block-${id}`);
-    if (!element || !canvas.isConnected || ++frames > MAX_FOLLOW_FRAMES) return;
-    if (canvas.scrollTop === last) still++;
+    if (!element || !canvas.isConnected || ++frames > MAX_FOLLOW_FRAMES) return stop();
+    const where = `${canvas.scrollTop} ${element.getBoundingClientRect().top}`;
+    if (where === last) still++;
     else {
       still = 0;
-      last = canvas.scrollTop;
+      last = where;
     }
-    if (still < STILL_FRAMES) {
-      requestAnimationFrame(step);
-      return;
+    if (still >= STILL_FRAMES) {
+      if (isVisible(element, canvas) || corrections === 0) return stop();
+      centre(element, canvas, 'auto');
+      corrections--;
+      still = 0;
     }
-    if (isVisible(element, canvas) || corrections === 0 || !restsAt(canvas, target)) return;
-    followUntilSettled(id, canvas, centre(element, canvas, 'auto'), corrections - 1);
+    requestAnimationFrame(step);
   };
   requestAnimationFrame(step);
 }
