@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "kernel/file_logger.h"
 #include "shell/gobject_ptr.h"
 
 namespace mathloom {
@@ -23,6 +24,7 @@ struct PdfJob {
   GtkWidget* window = nullptr;  // owns the view
   WebKitWebView* view = nullptr;
   gint64 startedUs = 0;
+  gint64 printStartedMs = -1;  // when the page was ready and printing began
   guint pollSource = 0;
   guint limitSource = 0;
   // Asynchronous calls still to come back (a readiness probe, the print job):
@@ -60,6 +62,10 @@ void finish(PdfJob* job, std::expected<void, std::string> outcome) {
   if (job->limitSource) g_source_remove(job->limitSource);
   job->pollSource = job->limitSource = 0;
   g_signal_handlers_disconnect_by_data(job->view, job);
+  // Where the time goes, for anyone asking why an export was slow.
+  if (outcome && job->printStartedMs >= 0)
+    fileLogger().Info("PDF written in " + std::to_string(elapsedMs(job)) + " ms (page ready after " +
+                      std::to_string(job->printStartedMs) + " ms)");
   job->done(std::move(outcome));
   releaseWhenIdle(job);
 }
@@ -94,6 +100,7 @@ void onPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
 void print(PdfJob* job) {
   if (job->printing || job->finished) return;
   job->printing = true;
+  job->printStartedMs = elapsedMs(job);
   const GObjectPtr<GFile> file(g_file_new_for_path(job->path.c_str()));
   const GCharPtr uri(g_file_get_uri(file.get()));
 

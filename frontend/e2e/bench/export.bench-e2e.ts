@@ -2,36 +2,28 @@
 // in its WebKit view from choosing the menu item until the export reports
 // success: "Export To HTML" (generating the page, writing it, opening it)
 // and "Export to PDF" (generating, the off-screen view typesetting and
-// printing it). A benchmark: it prints figures.
+// printing it); and generating the page alone in the same engine, beside
+// pandoc turning the same content (Markdown with TeX) into a standalone page
+// with KaTeX when pandoc is installed. A benchmark: it prints figures.
 
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, it } from 'vitest';
 import { reportTimes } from '../../bench/stats';
 import { installFakeDefaultApp } from '../defaultApp';
 import { openNoteRoute, writeNote } from '../editorPage';
 import { launchApp, type RunningApp } from '../harness';
+import { exportBenchNote } from '../../src/testPages/exportBenchNote';
 
 let app: RunningApp;
-
-function benchNote(): unknown[] {
-  const blocks: unknown[] = [];
-  let formulas = 0;
-  for (let id = 1; blocks.length < 200; id++) {
-    const math = [0, 1].map(() => (formulas < 300 ? `$\\sum_{k=1}^{${++formulas}} k^2 = \\frac{n(n+1)(2n+1)}{6}$` : '')).join(' and ');
-    if (id % 20 === 1) blocks.push({ id, type: 'paragraph', heading: 'h2', content: `<h2>Section ${id}</h2>`, title: '', children: null });
-    else if (id % 10 === 5)
-      blocks.push({ id, type: 'theorem', title: `Theorem ${id}`, content: '', heading: 'paragraph', children: [{ id: id + 10000, type: 'paragraph', title: '', content: `<p>Claim ${math}</p>`, heading: 'paragraph', children: null }] });
-    else blocks.push({ id, type: 'paragraph', title: '', heading: 'paragraph', content: `<p>Paragraph <strong>${id}</strong> with ${math}.</p>`, children: null });
-  }
-  return blocks;
-}
 
 beforeAll(async () => {
   let fileId = '';
   // Exports go to the default program, which here only notes the path.
   app = await launchApp({
     prepare: (dirs) => {
-      fileId = writeNote(dirs, 'Bench', benchNote()).fileId;
+      fileId = writeNote(dirs, 'Bench', exportBenchNote().blocks).fileId;
       installFakeDefaultApp(dirs);
     },
   });
@@ -82,4 +74,36 @@ it('exports a note of 200 blocks and 300 formulas', async () => {
   // The first run of each loads the embedded assets once.
   reportTimes('export HTML end to end, 200 blocks / 300 formulas (WebKit)', html.slice(1));
   reportTimes('export PDF end to end, 200 blocks / 300 formulas (WebKit)', pdf.slice(1));
+  // The shell logs each PDF's two phases: the off-screen page getting ready (typeset), then printing.
+  const log = readFileSync(join(app.dirs.appData, 'logs', 'app.log'), 'utf8');
+  const phases = [...log.matchAll(/PDF written in (\d+) ms \(page ready after (\d+) ms\)/g)].slice(1);
+  reportTimes('  of which the off-screen page getting ready', phases.map((m) => Number(m[2])));
+  reportTimes('  of which printing', phases.map((m) => Number(m[1]) - Number(m[2])));
+});
+
+it('generates the page of that note, beside pandoc', async () => {
+  const { browser } = app;
+  await browser.execute(() => {
+    window.location.hash = '#/test/export-bench';
+  });
+  await browser.waitUntil(() => browser.execute(() => 'exportBench' in window));
+  const samples = await browser.executeAsync((done: (samples: number[]) => void) => {
+    const bench = (window as unknown as { exportBench: { timeGeneration: (runs: number) => Promise<number[]> } }).exportBench;
+    void bench.timeGeneration(25).then(done);
+  });
+  // The first runs compile the generator's code paths.
+  reportTimes('export page generation, 200 blocks / 300 formulas (WebKit)', samples.slice(5));
+
+  if (spawnSync('pandoc', ['--version']).status !== 0) {
+    process.stdout.write('bench export page: pandoc not installed, no yardstick\n');
+    return;
+  }
+  const { markdown } = exportBenchNote();
+  const pandoc: number[] = [];
+  for (let run = 0; run < 10; run++) {
+    const start = performance.now();
+    spawnSync('pandoc', ['-f', 'markdown', '-t', 'html', '--standalone', '--katex', '--metadata', 'title=Bench'], { input: markdown });
+    pandoc.push(performance.now() - start);
+  }
+  reportTimes('pandoc markdown+TeX to standalone HTML with KaTeX, same content', pandoc);
 });

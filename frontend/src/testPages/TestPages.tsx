@@ -5,11 +5,13 @@
 
 import type { ReactNode } from 'react';
 import { useRoutes } from 'react-router';
+import ExportBenchPage from './ExportBenchPage';
 import RichTextTestPage from './RichTextTestPage';
 
 export default function TestPages({ notFound }: { notFound: ReactNode }) {
   return useRoutes([
     { path: 'richtext', element: <RichTextTestPage /> },
+    { path: 'export-bench', element: <ExportBenchPage /> },
     { path: '*', element: notFound },
   ]);
 }

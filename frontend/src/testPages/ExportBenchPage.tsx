@@ -1,0 +1,31 @@
+// Offers the export page generator to the in-WebKit benchmark as
+// `window.exportBench`: it times generating the page for the benchmark note
+// with the application's own embedded assets, in the engine users run.
+
+import { useEffect } from 'react';
+import { exportAssets } from '../export/exportAssets';
+import { generateExportPage } from '../export/exportPage';
+import { exportBenchNote } from './exportBenchNote';
+
+async function timeGeneration(runs: number): Promise<number[]> {
+  const assets = await exportAssets();
+  const { blocks } = exportBenchNote();
+  const samples: number[] = [];
+  for (let run = 0; run < runs; run++) {
+    const start = performance.now();
+    generateExportPage(blocks, 'Bench note', assets, { target: 'html' });
+    samples.push(performance.now() - start);
+    // Let the page breathe between runs, as separate exports would.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+  }
+  return samples;
+}
+
+export default function ExportBenchPage() {
+  useEffect(() => {
+    const win = window as unknown as { exportBench?: { timeGeneration: typeof timeGeneration } };
+    win.exportBench = { timeGeneration };
+    return () => void delete win.exportBench;
+  }, []);
+  return <p>Export benchmark</p>;
+}
