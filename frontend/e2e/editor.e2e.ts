@@ -49,7 +49,8 @@ async function waitFor<T>(read: () => Promise<T>, check: (value: T) => boolean, 
     });
   } catch (error) {
     // The message is built after the wait, so that it shows what was seen last.
-    throw new Error(`${what}; last saw ${JSON.stringify(last)}`, { cause: error });
+    const seen = JSON.stringify(last) ?? 'nothing';
+    throw new Error(`${what}; last saw ${seen.length > 2000 ? `${seen.slice(0, 2000)}...` : seen}`, { cause: error });
   }
   return last as T;
 }
@@ -64,12 +65,18 @@ async function fileBecomes(note: NoteFile, check: (saved: Awaited<ReturnType<typ
   return waitFor(() => readNote(app!, note.path), check, what);
 }
 
-/** Scrolls the canvas as a user does: the wheel turns first, so the page knows the scroll is the user's own. */
+/**
+ * Scrolls the canvas as a user does: the wheel turns first, so the page knows
+ * the scroll is the user's own. Answers the first block in view then, and where.
+ */
 const userScrollCanvas = (to: 'top' | 'middle') =>
   b().execute((where) => {
     const canvas = document.querySelector('.canvas')!;
     canvas.dispatchEvent(new WheelEvent('wheel', { bubbles: true }));
     canvas.scrollTop = where === 'top' ? 0 : canvas.scrollHeight / 2;
+    const viewTop = canvas.getBoundingClientRect().top;
+    const first = [...document.querySelectorAll('.note-container > [data-block-id]')].find((e) => e.getBoundingClientRect().bottom > viewTop)!;
+    return { id: first.id, top: first.getBoundingClientRect().top };
   }, to);
 
 const titleText = () => b().execute(() => document.querySelector('.app-title')?.textContent ?? null);
@@ -448,17 +455,21 @@ describe('editor page', () => {
     );
     await waitFor(() => b().execute(() => document.querySelector('.toc-link.active') !== null), (active) => active, 'the heading is the active item');
 
-    // Scrolling anywhere fills the view with drawn blocks.
-    const standInsInView = () =>
-      b().execute(() => {
+    // Scrolling anywhere fills the view with drawn blocks; what the user reads stays put
+    // while the blocks just above it are drawn at their real height.
+    const standInsWithin = (margin: number) =>
+      b().execute((near: number) => {
         const view = document.querySelector('.canvas')!.getBoundingClientRect();
         return [...document.querySelectorAll('.block-standin')].filter((e) => {
           const box = e.getBoundingClientRect();
-          return box.bottom > view.top && box.top < view.bottom;
+          return box.bottom > view.top - near && box.top < view.bottom + near;
         }).length;
-      });
-    await userScrollCanvas('middle');
-    await waitFor(standInsInView, (n) => n === 0, 'the middle of the note is drawn');
+      }, margin);
+    const reading = await userScrollCanvas('middle');
+    await waitFor(() => standInsWithin(0), (n) => n === 0, 'the middle of the note is drawn');
+    await waitFor(() => standInsWithin(1000), (n) => n === 0, 'the blocks near the view are drawn');
+    const readingNow = await b().execute((id: string) => document.getElementById(id)!.getBoundingClientRect().top, reading.id);
+    expect(Math.abs(readingNow - reading.top)).toBeLessThan(1);
 
     // An edit near the top is saved with every block of the note, drawn or not, and undone with Ctrl+Z.
     await userScrollCanvas('top');
@@ -471,7 +482,16 @@ describe('editor page', () => {
     expect(saved.blocks[200].content).toBe(many[199].content);
     expect(saved.blocks[401].children?.[0]).toMatchObject({ id: 6, content: '<p>Deep heading $y$</p>' });
     await b().$('.app-title').click();
-    await b().keys([Key.Ctrl, 'z']);
+    // Keys typed more than a moment apart (a loaded machine) are separate undo steps: undo until all are gone.
+    await waitFor(
+      async () => {
+        const text = await b().execute(() => document.querySelector('#block-1 .box-content')?.textContent);
+        if (text !== 'Top') await b().keys([Key.Ctrl, 'z']);
+        return text;
+      },
+      (text) => text === 'Top',
+      'Ctrl+Z undoes the typing',
+    );
     await fileBecomes(note, (n) => n.blocks[0]?.content === '<p>Top</p>', 'the undo is saved');
 
     // A printout holds the whole note.

@@ -14,6 +14,7 @@ import type { BlockList } from '../model/types';
 import { useSaveCycle } from '../save/useSaveCycle';
 import { useSelection } from '../selection/SelectionContext';
 import { BlockDrawing, browserFrames } from './blockDrawing';
+import { keepingBlockInView } from './scrollAnchor';
 import { Canvas } from './Canvas';
 import { ContentsPanel } from './ContentsPanel';
 import { contentsItems, headingBlockIds, sameItems, type ContentsItem } from './contents';
@@ -38,8 +39,15 @@ export function NoteEditor({ fileId }: { fileId: string }) {
   const [toolbarCollapsed, setToolbarCollapsed] = useState(false);
   const [tab, setTab] = useState<ToolbarTab>('blocks');
   const zoom = useZoom();
-  // Each slice of blocks is drawn within its frame, so that the slice can be timed.
-  const [drawing] = useState(() => new BlockDrawing({ ...browserFrames, commit: flushSync }));
+  // Each slice of blocks is drawn within its frame, so that the slice can be timed, and
+  // the block the user is reading stays where it is when blocks above it are drawn.
+  const [drawing] = useState(
+    () =>
+      new BlockDrawing({
+        ...browserFrames,
+        commit: (apply) => keepingBlockInView(document.querySelector<HTMLElement>('.canvas'), () => flushSync(apply)),
+      }),
+  );
   useDocumentStylesheet();
 
   // The library's functions change identity whenever its lists reload (opening reloads them).
