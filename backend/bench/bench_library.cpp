@@ -131,7 +131,11 @@ int main() {
     return answer;
   };
 
-  const Timing getLibrary = median(kRuns, [&](int) { call("GetLibrary", nlohmann::json::array()); });
+  // The answer text the page receives, as the bridge asks for it.
+  const Timing getLibrary = median(kRuns, [&](int) {
+    require(app.operations().callText("GetLibrary", nlohmann::json::array()).starts_with(R"({"success":true)"),
+            "GetLibrary");
+  });
   const Timing createFile =
       median(kRuns, [&](int i) { call("CreateFile", nlohmann::json{"Bench note " + std::to_string(i), nullptr}); });
   const Timing renameFile =
@@ -143,7 +147,7 @@ int main() {
   const nlohmann::json settings = {{"defaultFont", "serif"}, {"skin", "formal"}, {"customColors", nullptr}};
   // First saved to a path outside the library (an exported copy: the index
   // is read but not changed), then as a library note, whose preview then
-  // carries the whole image, as the preview rule takes whole blocks.
+  // holds the image's placeholder.
   const nlohmann::json exportArgs = {(root / "export.mathloom").string(), blocks, settings};
   call("SaveFile", exportArgs);
   const Timing saveExport = median(5, [&](int) { call("SaveFile", exportArgs); });

@@ -64,6 +64,9 @@ class JsonCursor {
   // True when only whitespace is left and nothing failed.
   bool finished();
   bool ok() const { return ok_; }
+  // The byte offset of the cursor in the text (after peek(), the start of
+  // the next value; after reading one, its end).
+  std::size_t offset() const { return pos_; }
   // Why reading failed: "nested too deeply", "duplicate key", "number out of
   // range" or "invalid JSON".
   std::string_view error() const { return error_; }

@@ -27,6 +27,14 @@ std::string OperationArgs::text(std::size_t index) const {
   return v.get<std::string>();
 }
 
+std::string OperationArgs::shortText(std::size_t index, std::size_t maxBytes) const {
+  std::string v = text(index);
+  if (v.size() > maxBytes)
+    throw ArgumentError(operation_ + ": argument " + std::to_string(index + 1) + " is too long (at most " +
+                        std::to_string(maxBytes) + " bytes)");
+  return v;
+}
+
 std::optional<std::string> OperationArgs::optionalId(std::size_t index) const {
   const auto& v = value(index);
   if (v.is_null()) return std::nullopt;

@@ -17,12 +17,20 @@ class ArgumentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Bounds of texts that are small by nature, so that a runaway caller cannot
+// store megabytes where a name or a colour belongs (and pay for them on
+// every later read).
+inline constexpr std::size_t kMaxNameBytes = 1024;     // a note's or a folder's name
+inline constexpr std::size_t kMaxSettingBytes = 256;   // a colour, a skin, a font
+
 class OperationArgs {
  public:
   OperationArgs(std::string_view operation, const nlohmann::json& array) : operation_(operation), array_(array) {}
 
   // A text; null reads as the empty text.
   std::string text(std::size_t index) const;
+  // A text of at most `maxBytes` bytes; a longer one is refused.
+  std::string shortText(std::size_t index, std::size_t maxBytes) const;
   // An id that may be null or omitted ("none", e.g. the library's top level).
   std::optional<std::string> optionalId(std::size_t index) const;
   // A boolean; null reads as false.

@@ -16,6 +16,10 @@
 namespace mathloom {
 
 using OperationHandler = std::function<nlohmann::json(const OperationArgs&)>;
+// A handler that answers the JSON text of its answer itself: operations whose
+// answers are large (the library list, a whole note) write them directly
+// instead of building a tree that is then turned into text.
+using TextOperationHandler = std::function<std::string(const OperationArgs&)>;
 
 class OperationTable {
  public:
@@ -26,18 +30,30 @@ class OperationTable {
   // Runs the handler under the guard: an internal failure answers "internal error".
   void addGuarded(std::string name, OperationHandler body);
 
-  bool contains(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
+  void addText(std::string name, TextOperationHandler handler);
+  void addGuardedText(std::string name, TextOperationHandler body);
+
+  bool contains(std::string_view name) const { return handlers_.contains(name) || textHandlers_.contains(name); }
   // Every name in the table, in byte order.
   std::vector<std::string> names() const;
 
   // Never throws. Unknown names, arguments that are not an array and wrong
   // argument types answer {"success": false, "error": ...}.
   nlohmann::json call(std::string_view name, const nlohmann::json& args) const;
+  // The same answer as JSON text, valid UTF-8 (what the page receives).
+  std::string callText(std::string_view name, const nlohmann::json& args) const;
 
  private:
   PanicReporter reportPanic_;
+  template <class Run>
+  auto runCaught(std::string_view name, const nlohmann::json& args, Run run) const;
+
   std::map<std::string, OperationHandler, std::less<>> handlers_;
+  std::map<std::string, TextOperationHandler, std::less<>> textHandlers_;
 };
+
+// An answer as JSON text; invalid UTF-8 in it is replaced, so it never throws.
+std::string answerText(const nlohmann::json& answer);
 
 std::string unknownOperationMessage(std::string_view name);
 std::string argumentsNotArrayMessage(std::string_view name);

@@ -38,11 +38,11 @@ class PendingReply {
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                          gpointer data) {
   const auto* binding = static_cast<BridgeBinding*>(data);
-  std::string text;
-  if (jsc_value_is_string(value)) text = GCharPtr(jsc_value_to_string(value)).get();
+  // Read where the engine put it: a save carries the whole note.
+  const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
 
-  auto call = parseBridgeMessage(text, binding->token);
+  auto call = parseBridgeMessage(text ? std::string_view(text.get()) : std::string_view(), binding->token);
   if (!call) {
     pending->send(bridgeAnswerText(errorResult(call.error())));
     return TRUE;

@@ -36,6 +36,10 @@ std::expected<BridgeCall, std::string> parseBridgeMessage(std::string_view text,
 // Never throws.
 nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall& call);
 
+// The answer as the page receives it. Operations that write their answer
+// text themselves are answered with it, without a tree.
+std::string dispatchBridgeCallText(const ShellBackend& backend, const BridgeCall& call);
+
 // Runs the call on a task of its own and hands the answer text to `reply`
 // on that task's thread. When the task cannot start (the application is
 // closing, or no thread is left) the call is answered at once with the reason.

@@ -30,13 +30,15 @@ std::expected<std::int64_t, std::string> versionMember(const Json& object) {
   return wrongType("version", "an integer");
 }
 
-std::expected<Json, std::string> blocksMember(const Json& object) {
+// Taken out of the parsed document rather than copied: a note may carry
+// megabytes of images.
+std::expected<Json, std::string> blocksMember(Json& object) {
   const auto it = object.find("blocks");
   if (it == object.end() || it->is_null()) return Json(nullptr);
   if (!it->is_array()) return wrongType("blocks", "an array of objects");
   for (const auto& block : *it)
     if (!block.is_object()) return wrongType("blocks", "an array of objects");
-  return *it;
+  return std::move(*it);
 }
 
 std::expected<Json, std::string> customColorsMember(const Json& settings) {
@@ -189,11 +191,15 @@ std::expected<SaveFile, std::string> decodeDocument(std::string_view text) {
 }
 
 std::string encodeDocumentSorted(const SaveFile& doc, std::size_t sizeHint) {
+  return encodeDocumentSorted(doc, doc.blocks, sizeHint);
+}
+
+std::string encodeDocumentSorted(const SaveFile& doc, const Json& blocks, std::size_t sizeHint) {
   std::string out;
   out.reserve(sizeHint + 4096);
   bool first = true;
   appendKey(out, first, 0, "blocks");
-  appendJsonValue(out, doc.blocks, 1);
+  appendJsonValue(out, blocks, 1);
   appendKey(out, first, 0, "fileId");
   appendJsonString(out, doc.fileId);
   appendKey(out, first, 0, "savedAt");
@@ -227,27 +233,6 @@ std::string encodeDocumentRecord(const SaveFile& doc) {
 
 nlohmann::json settingsJson(const DocumentSettings& settings) {
   return {{"defaultFont", settings.defaultFont}, {"skin", settings.skin}, {"customColors", settings.customColors}};
-}
-
-std::string buildPreview(const Json& blocks) {
-  constexpr std::size_t kPreviewBytes = 1500;
-  constexpr int kPreviewBlocks = 4;
-  std::string preview;
-  if (!blocks.is_array()) return preview;
-  int count = 0;
-  for (const auto& block : blocks) {
-    if (count >= kPreviewBlocks) break;
-    if (!block.is_object()) continue;
-    const auto content = block.find("content");
-    if (content == block.end() || !content->is_string()) continue;
-    const auto& html = content->get_ref<const std::string&>();
-    if (html.empty() || html.front() != '<') continue;
-    preview += html;
-    preview += "<br>";
-    if (preview.size() > kPreviewBytes) break;
-    ++count;
-  }
-  return preview;
 }
 
 }  // namespace mathloom

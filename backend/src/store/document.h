@@ -56,6 +56,10 @@ std::expected<DocumentSettings, std::string> decodeSettings(const nlohmann::json
 // order. `sizeHint` (the size of the text it replaces, say) spares the
 // growing of a large text step by step.
 std::string encodeDocumentSorted(const SaveFile& doc, std::size_t sizeHint = 0);
+// The same with `blocks` in place of the record's own, which saving writes
+// straight from the caller's arguments instead of copying megabytes of
+// images into a record first.
+std::string encodeDocumentSorted(const SaveFile& doc, const nlohmann::json& blocks, std::size_t sizeHint);
 // The text written by creating, importing, copying and repairing: record
 // order, "fileId" omitted when empty.
 std::string encodeDocumentRecord(const SaveFile& doc);
@@ -63,7 +67,16 @@ std::string encodeDocumentRecord(const SaveFile& doc);
 // The settings as they appear in answers and files.
 nlohmann::json settingsJson(const DocumentSettings& settings);
 
-// HTML of the first blocks whose "content" is HTML, for the library's cards.
+// HTML of the first blocks whose "content" is HTML, for the library's cards:
+// whole blocks while it is short, every image replaced by the placeholder,
+// and never more than a few kilobytes (cut between tags).
 std::string buildPreview(const nlohmann::json& blocks);
+
+// What stands for an image in a preview: inline images would make the index,
+// read whole by every library operation, as large as the notes themselves.
+inline constexpr std::string_view kPreviewImagePlaceholder = "<span class=\"preview-image\">Image</span>";
+
+// `html` with every <img> element replaced by the placeholder.
+std::string withImagePlaceholders(std::string_view html);
 
 }  // namespace mathloom

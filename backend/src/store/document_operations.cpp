@@ -39,6 +39,31 @@ std::pair<std::string, std::size_t> keptOrNewId(const fs::path& path) {
   return {newUUID(), 0};
 }
 
+// Brings the preview of note `fileId`'s entry up to date, if it has one. Only
+// that entry is looked at, and only its preview is replaced in the index
+// text; an index this cannot use takes the long way round, which also moves
+// a damaged one aside. An index whose preview would not change is not
+// rewritten. Runs under libMu.
+void updatePreview(const std::string& fileId, const Json& blocks) {
+  if (auto text = platform::readFile(libraryIndexPath())) {
+    const auto found = findIndexEntry(*text, fileId);
+    if (found && !*found) return;  // not a library note
+    if (found && (*found)->previewEnd > (*found)->previewBegin) {
+      const std::string preview = buildPreview(blocks);
+      if ((*found)->file.preview != preview) (void)savePreviewInIndex(*text, **found, preview);
+      return;
+    }
+  }
+  auto library = loadLibraryForChange();
+  if (!library) return;
+  LibraryFile* entry = library->findFile(fileId);
+  if (!entry) return;
+  std::string preview = buildPreview(blocks);
+  if (entry->preview == preview) return;
+  entry->preview = std::move(preview);
+  (void)saveLibrary(*library);
+}
+
 // Everything before the last "." of the base name; the whole name without one.
 std::string entryNameFor(const std::string& chosenPath) {
   const std::string base = chosenPath.substr(chosenPath.find_last_of('/') + 1);
@@ -52,26 +77,14 @@ Json saveFile(Store& store, const std::string& path, const Json& blocks, const J
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
   auto [id, previousSize] = keptOrNewId(path);
-  SaveFile doc{.version = 1,
-               .fileId = std::move(id),
-               .blocks = blocks,
-               .settings = std::move(*settings),
-               .savedAt = store.nowLocal()};
-  if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc, previousSize)); !written)
+  SaveFile doc{.version = 1, .fileId = std::move(id), .blocks = nullptr, .settings = std::move(*settings), .savedAt = store.nowLocal()};
+  if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc, blocks, previousSize)); !written)
     return errorResult(written.error());
   {
     // The preview is a convenience for the library's cards: the note is
     // saved whatever happens to the index here.
     platform::SharedFileLock lock(store.libMu, libraryIndexPath());
-    // Rewriting an index whose content would not change is skipped.
-    if (auto library = loadLibraryForChange()) {
-      LibraryFile* entry = library->findFile(doc.fileId);
-      std::string preview = entry ? buildPreview(doc.blocks) : std::string();
-      if (entry && entry->preview != preview) {
-        entry->preview = std::move(preview);
-        (void)saveLibrary(*library);
-      }
-    }
+    updatePreview(doc.fileId, blocks);
   }
   return okResult({{"fileId", doc.fileId}});
 }

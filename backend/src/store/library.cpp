@@ -138,6 +138,18 @@ std::expected<void, std::string> saveLibrary(const Library& library) {
   return platform::writeFileAtomic(path, encodeLibrary(library), "library-", ".json.tmp");
 }
 
+std::expected<void, std::string> savePreviewInIndex(std::string_view text, const IndexEntry& entry,
+                                                    std::string_view preview) {
+  if (entry.previewEnd <= entry.previewBegin || entry.previewEnd > text.size())
+    return std::unexpected("the entry has no preview to replace");
+  std::string out;
+  out.reserve(text.size() + preview.size());
+  out.append(text.substr(0, entry.previewBegin));
+  appendJsonString(out, preview);
+  out.append(text.substr(entry.previewEnd));
+  return platform::writeFileAtomic(libraryIndexPath(), out, "library-", ".json.tmp");
+}
+
 std::string uniqueName(const std::string& name, const std::vector<std::string>& siblings) {
   const std::string base = name.empty() ? "Untitled" : name;
   const auto taken = [&](const std::string& candidate) {

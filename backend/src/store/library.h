@@ -53,6 +53,25 @@ std::string encodeLibrary(const Library& library);
 // Fails when the text is not JSON or not of the index's shape; null reads as empty.
 std::expected<Library, std::string> decodeLibrary(std::string_view text);
 
+// A note's entry as found in the index text, and where the value of its
+// "preview" lies in that text (begin == end when it has none).
+struct IndexEntry {
+  LibraryFile file;
+  std::size_t previewBegin = 0;
+  std::size_t previewEnd = 0;
+};
+// Finds the entry of note `id` reading the text as decodeLibrary does (it
+// fails where that fails) without building the other entries: saving a note
+// looks up one entry among thousands. None when no entry has the id; a
+// failure too when several have it.
+std::expected<std::optional<IndexEntry>, std::string> findIndexEntry(std::string_view text, std::string_view id);
+
+// Writes `text` (the index as read) with the value of the entry's preview
+// replaced by `preview`, atomically like saveLibrary. The rest of the text is
+// kept byte for byte: a save that changes one card need not encode them all.
+std::expected<void, std::string> savePreviewInIndex(std::string_view text, const IndexEntry& entry,
+                                                    std::string_view preview);
+
 // For readers: the index, or an empty library when there is none or it
 // cannot be read. An index that does not decode is moved aside to
 // "library.json.bak" first. Never fails.

@@ -47,7 +47,13 @@ bool decodeFolder(JsonCursor& in, LibraryFolder& f) {
   return in.ok();
 }
 
-bool decodeFile(JsonCursor& in, LibraryFile& f) {
+// Where a member's value lies in the text.
+struct Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+bool decodeFile(JsonCursor& in, LibraryFile& f, Span* preview = nullptr) {
   if (!in.beginObject()) return false;
   for (std::string key; in.nextKey(key);) {
     bool ok = true;
@@ -57,44 +63,92 @@ bool decodeFile(JsonCursor& in, LibraryFile& f) {
     else if (key == "folderId") ok = readOptionalText(in, f.folderId);
     else if (key == "addedAt") ok = readText(in, f.addedAt);
     else if (key == "lastOpenedAt") ok = readText(in, f.lastOpenedAt);
-    else if (key == "preview") ok = readText(in, f.preview);
-    else ok = in.skipValue();
+    else if (key == "preview") {
+      (void)in.peek();
+      const std::size_t begin = in.offset();
+      ok = readText(in, f.preview);
+      if (preview) *preview = {begin, in.offset()};
+    } else ok = in.skipValue();
     if (!ok) return false;
   }
   return in.ok();
 }
 
-template <class Entry, class Decode>
-bool decodeList(JsonCursor& in, std::vector<Entry>& entries, Decode decode) {
-  entries.clear();
+// Empties an entry but keeps its strings' storage for the next one.
+void clear(LibraryFolder& f) {
+  f.id.clear();
+  f.name.clear();
+  f.parentId.reset();
+  f.updatedAt.clear();
+}
+
+void clear(LibraryFile& f) {
+  for (std::string* text : {&f.id, &f.name, &f.path, &f.addedAt, &f.lastOpenedAt, &f.preview}) text->clear();
+  f.folderId.reset();
+}
+
+// Hands every element of a list (null reads as none) to `visit` in
+// `scratch`, emptied before each.
+template <class Entry, class Visit>
+bool walkList(JsonCursor& in, Entry& scratch, Visit visit) {
   if (in.peek() == Kind::Null) return in.readNull();
   if (!in.beginArray()) return false;
   while (in.nextElement()) {
-    if (!decode(in, entries.emplace_back())) return false;
+    clear(scratch);
+    if (!visit(in, scratch)) return false;
   }
   return in.ok();
+}
+
+// The index's shape, strict as described above, with each folder and each
+// note handed to `visitFolder` and `visitFile` to be read; false when the
+// text is not an index.
+template <class VisitFolder, class VisitFile>
+bool walkIndex(std::string_view text, VisitFolder visitFolder, VisitFile visitFile) {
+  JsonCursor in(text);
+  if (in.peek() == Kind::Null) return in.readNull() && in.finished();
+  if (!in.beginObject()) return false;
+  LibraryFolder folder;
+  LibraryFile file;
+  for (std::string key; in.nextKey(key);) {
+    bool ok = true;
+    if (key == "folders") ok = walkList(in, folder, visitFolder);
+    else if (key == "files") ok = walkList(in, file, visitFile);
+    else ok = in.skipValue();
+    if (!ok) return false;
+  }
+  return in.finished();
 }
 
 }  // namespace
 
 std::expected<Library, std::string> decodeLibrary(std::string_view text) {
-  const auto unreadable = std::unexpected<std::string>("not a library index");
-  JsonCursor in(text);
   Library library;
-  if (in.peek() == Kind::Null) {
-    if (!in.readNull() || !in.finished()) return unreadable;
-    return library;
-  }
-  if (!in.beginObject()) return unreadable;
-  for (std::string key; in.nextKey(key);) {
-    bool ok = true;
-    if (key == "folders") ok = decodeList(in, library.folders, decodeFolder);
-    else if (key == "files") ok = decodeList(in, library.files, decodeFile);
-    else ok = in.skipValue();
-    if (!ok) return unreadable;
-  }
-  if (!in.finished()) return unreadable;
+  const bool ok = walkIndex(
+      text,
+      [&](JsonCursor& in, LibraryFolder& f) { return decodeFolder(in, f) && (library.folders.push_back(std::move(f)), true); },
+      [&](JsonCursor& in, LibraryFile& f) { return decodeFile(in, f) && (library.files.push_back(std::move(f)), true); });
+  if (!ok) return std::unexpected<std::string>("not a library index");
   return library;
+}
+
+std::expected<std::optional<IndexEntry>, std::string> findIndexEntry(std::string_view text, std::string_view id) {
+  std::optional<IndexEntry> found;
+  bool repeated = false;
+  const bool ok = walkIndex(
+      text, [](JsonCursor& in, LibraryFolder& f) { return decodeFolder(in, f); },
+      [&](JsonCursor& in, LibraryFile& f) {
+        Span preview;
+        if (!decodeFile(in, f, &preview)) return false;
+        if (f.id != id) return true;
+        if (found) repeated = true;
+        else found = IndexEntry{.file = f, .previewBegin = preview.begin, .previewEnd = preview.end};
+        return true;
+      });
+  if (!ok) return std::unexpected<std::string>("not a library index");
+  // Two entries of one id: leave it to the readers that see all of them.
+  if (repeated) return std::unexpected<std::string>("the note is listed twice");
+  return found;
 }
 
 }  // namespace mathloom

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/json_writer.h"
 #include "core/uuid.h"
 #include "kernel/operation_table.h"
 #include "kernel/result.h"
@@ -38,13 +39,13 @@ void deleteDocument(const std::string& path) {
   if (!path.empty() && isLibraryDocumentPath(path)) (void)platform::removeFile(path);
 }
 
-Json getLibrary(Store& store, const OperationArgs&) {
+std::string getLibrary(Store& store, const OperationArgs&) {
   platform::SharedFileLock lock(store.libMu, libraryIndexPath());
-  return libraryAnswer(loadLibrary());
+  return libraryAnswerText(loadLibrary());
 }
 
 Json createFile(Store& store, const OperationArgs& args) {
-  const std::string wanted = args.text(0);
+  const std::string wanted = args.shortText(0, kMaxNameBytes);
   const auto folderId = args.optionalId(1);
   const std::string id = newUUID();
   platform::SharedFileLock lock(store.libMu, libraryIndexPath());
@@ -69,7 +70,7 @@ Json createFile(Store& store, const OperationArgs& args) {
 }
 
 Json createFolder(Store& store, const OperationArgs& args) {
-  const std::string wanted = args.text(0);
+  const std::string wanted = args.shortText(0, kMaxNameBytes);
   const auto parentId = args.optionalId(1);
   const std::string id = newUUID();
   return changeLibrary(store, [&](Library& library) {
@@ -80,25 +81,35 @@ Json createFolder(Store& store, const OperationArgs& args) {
   });
 }
 
-Json openFileFromLibrary(Store& store, const OperationArgs& args) {
+// Answered as text written straight from the document's tree: the note may
+// carry megabytes of images.
+std::string openFileFromLibrary(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   platform::SharedFileLock lock(store.libMu, libraryIndexPath());
   auto library = loadLibraryForChange();
-  if (!library) return errorResult(library.error());
+  if (!library) return answerText(errorResult(library.error()));
   LibraryFile* entry = library->findFile(id);
-  if (!entry) return errorResult("File not found in library");
+  if (!entry) return answerText(errorResult("File not found in library"));
   auto doc = readDocumentFile(entry->path, kInvalidFileFormat);
-  if (!doc) return errorResult(doc.error());
+  if (!doc) return answerText(errorResult(doc.error()));
   entry->lastOpenedAt = store.nowLocal();
   if (entry->preview.empty()) entry->preview = buildPreview(doc->blocks);
   // The note itself was read; failing to record when is not worth refusing it.
   (void)saveLibrary(*library);
-  return okResult({{"blocks", std::move(doc->blocks)},
-                   {"settings", settingsJson(doc->settings)},
-                   {"savedAt", doc->savedAt},
-                   {"fileId", doc->fileId},
-                   {"path", entry->path},
-                   {"name", entry->name}});
+  std::string out = R"({"success":true,"fileId":)";
+  appendJsonString(out, doc->fileId);
+  out += R"(,"name":)";
+  appendJsonString(out, entry->name);
+  out += R"(,"path":)";
+  appendJsonString(out, entry->path);
+  out += R"(,"savedAt":)";
+  appendJsonString(out, doc->savedAt);
+  out += R"(,"settings":)";
+  appendJsonValue(out, settingsJson(doc->settings), 0);
+  out += R"(,"blocks":)";
+  appendJsonValue(out, doc->blocks, 0);
+  out += '}';
+  return out;
 }
 
 Json deleteFile(Store& store, const OperationArgs& args) {
@@ -145,7 +156,7 @@ Json deleteFolder(Store& store, const OperationArgs& args) {
 
 Json renameFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  const std::string name = args.text(1);
+  const std::string name = args.shortText(1, kMaxNameBytes);
   return changeLibrary(store, [&](Library& library) {
     if (LibraryFile* entry = library.findFile(id)) entry->name = name;
     return okResult();
@@ -154,7 +165,7 @@ Json renameFile(Store& store, const OperationArgs& args) {
 
 Json renameFolder(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
-  const std::string name = args.text(1);
+  const std::string name = args.shortText(1, kMaxNameBytes);
   return changeLibrary(store, [&](Library& library) {
     const std::string time = store.nowUtc();
     if (LibraryFolder* folder = library.findFolder(id)) {
@@ -237,10 +248,10 @@ void registerLibraryOperations(OperationTable& table, Store& store) {
   const auto bind = [&store](auto operation) {
     return [&store, operation](const OperationArgs& args) { return operation(store, args); };
   };
-  table.add("GetLibrary", bind(getLibrary));
+  table.addText("GetLibrary", bind(getLibrary));
   table.add("CreateFile", bind(createFile));
   table.add("CreateFolder", bind(createFolder));
-  table.add("OpenFileFromLibrary", bind(openFileFromLibrary));
+  table.addText("OpenFileFromLibrary", bind(openFileFromLibrary));
   table.add("DeleteFile", bind(deleteFile));
   table.add("DeleteFolder", bind(deleteFolder));
   table.add("RenameFile", bind(renameFile));

@@ -2,15 +2,11 @@
 
 #include <unordered_set>
 
-#include "kernel/result.h"
+#include "core/json_writer.h"
 #include "platform/files.h"
 
 namespace mathloom {
 namespace {
-
-using Json = nlohmann::json;
-
-Json optionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
 // Asks about each note's document. Most live in the files folder: one
 // listing of that folder answers for all of them, instead of a query down
@@ -47,33 +43,60 @@ class MissingCheck {
 
 }  // namespace
 
-Json libraryAnswer(const Library& library) {
-  Json folders = Json::array();
-  for (const auto& f : library.folders) {
-    Json entry = {{"id", f.id}, {"name", f.name}, {"parentId", optionalText(f.parentId)}};
-    if (!f.updatedAt.empty()) entry["updatedAt"] = f.updatedAt;
-    folders.push_back(std::move(entry));
+std::string libraryAnswerText(const Library& library) {
+  std::string out;
+  std::size_t size = 64;
+  for (const auto& f : library.folders) size += 96 + f.id.size() + f.name.size();
+  for (const auto& f : library.files) size += 160 + f.id.size() + f.name.size() + f.path.size() + f.preview.size();
+  out.reserve(size + size / 8);  // room for escapes
+  const auto text = [&](std::string_view key, std::string_view value) {
+    appendJsonString(out, key);
+    out += ':';
+    appendJsonString(out, value);
+  };
+  const auto optional = [&](std::string_view key, const std::optional<std::string>& value) {
+    appendJsonString(out, key);
+    out += ':';
+    if (value) appendJsonString(out, *value);
+    else out += "null";
+  };
+  out += R"({"success":true,"folders":[)";
+  for (std::size_t i = 0; i < library.folders.size(); ++i) {
+    const auto& f = library.folders[i];
+    out += i ? ",{" : "{";
+    text("id", f.id);
+    out += ',';
+    text("name", f.name);
+    out += ',';
+    optional("parentId", f.parentId);
+    if (!f.updatedAt.empty()) {
+      out += ',';
+      text("updatedAt", f.updatedAt);
+    }
+    out += '}';
   }
-  // Built member by member: with thousands of notes the general initialiser
-  // form of the JSON library costs more than everything else here.
-  Json files = Json::array();
-  auto& list = files.get_ref<Json::array_t&>();
-  list.reserve(library.files.size());
+  out += R"(],"files":[)";
   const MissingCheck isMissing;
-  for (const auto& f : library.files) {
-    Json entry(Json::value_t::object);
-    auto& members = entry.get_ref<Json::object_t&>();
-    members.emplace("id", f.id);
-    members.emplace("name", f.name);
-    members.emplace("path", f.path);
-    members.emplace("folderId", optionalText(f.folderId));
-    members.emplace("addedAt", f.addedAt);
-    members.emplace("lastOpenedAt", f.lastOpenedAt);
-    members.emplace("preview", f.preview);
-    members.emplace("missing", isMissing(f.path));
-    list.push_back(std::move(entry));
+  for (std::size_t i = 0; i < library.files.size(); ++i) {
+    const auto& f = library.files[i];
+    out += i ? ",{" : "{";
+    text("id", f.id);
+    out += ',';
+    text("name", f.name);
+    out += ',';
+    text("path", f.path);
+    out += ',';
+    optional("folderId", f.folderId);
+    out += ',';
+    text("addedAt", f.addedAt);
+    out += ',';
+    text("lastOpenedAt", f.lastOpenedAt);
+    out += ',';
+    text("preview", f.preview);
+    out += isMissing(f.path) ? R"(,"missing":true})" : R"(,"missing":false})";
   }
-  return okResult({{"folders", std::move(folders)}, {"files", std::move(files)}});
+  out += "]}";
+  return out;
 }
 
 }  // namespace mathloom

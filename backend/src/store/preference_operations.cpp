@@ -31,8 +31,8 @@ void registerPreferenceOperations(OperationTable& table, PreferenceStore& store)
                      {"errorReportingEnabled", prefs.reportingEnabled()}});
   });
   table.add("UpdatePreferences", [&store](const OperationArgs& args) {
-    const std::string skin = args.text(0);
-    const std::string font = args.text(1);
+    const std::string skin = args.shortText(0, kMaxSettingBytes);
+    const std::string font = args.shortText(1, kMaxSettingBytes);
     changePreferences(store, [&](Preferences& p) {
       p.defaultSkin = skin;
       p.defaultFont = font;
@@ -43,7 +43,7 @@ void registerPreferenceOperations(OperationTable& table, PreferenceStore& store)
     return okResult({{"colorHistory", loadPreferences().colorHistory}});
   });
   table.add("AddColorToHistory", [&store](const OperationArgs& args) {
-    const std::string color = args.text(0);
+    const std::string color = args.shortText(0, kMaxSettingBytes);
     const auto prefs =
         changePreferences(store, [&](Preferences& p) { p.colorHistory = withColorFirst(p.colorHistory, color); });
     return okResult({{"colorHistory", prefs.colorHistory}});

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "core/json_reader.h"
 #include "test_support.h"
 
 namespace mathloom {
@@ -44,6 +45,62 @@ TEST(BridgeMessageTest, RefusesMalformedAndForeignMessages) {
   }
   // Without a token of its own the bridge accepts nothing.
   EXPECT_FALSE(parseBridgeMessage(R"({"token":"","name":"GetLibrary"})", ""));
+}
+
+// The arguments are read by the same rules as a document: what a note's text
+// holds reaches the store exactly as it would from its file.
+TEST(BridgeMessageTest, ArgumentsReadLikeDocuments) {
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  // The message object and the argument list take two levels.
+  const std::string deepest = nested(kMaxJsonDepth - 2), tooDeep = nested(kMaxJsonDepth - 1);
+  const std::string values[] = {
+      R"("quote \" slash \/ back \\ controls \b\f\n\r\t")",
+      R"("\u0041\u00e9\u20ac \ud83d\ude00")",
+      R"("lone \ud83d, \ude00 and \ud83d\u0041")",
+      "\"bad \xff byte, \xc3\x28 pair, \xed\xa0\x80 surrogate\"",
+      R"({"content": "<p>\ud83d</p>", "children": [{"a": 1e2, "b": -0, "c": null}]})",
+      deepest,
+      tooDeep,
+      R"({"a": 1, "a": 2})",
+      R"("\x")",
+      "1e400",
+  };
+  for (const auto& value : values) {
+    const std::string message = R"({"token":"t0k","name":"SaveFile","args":[)" + value + "]}";
+    const auto call = parseBridgeMessage(message, "t0k");
+    const auto document = parseJson(message);
+    ASSERT_EQ(call.has_value(), document.has_value()) << value.substr(0, 60);
+    if (call) {
+      EXPECT_EQ(call->args, (*document)["args"]) << value.substr(0, 60);
+    } else {
+      EXPECT_EQ(call.error(), "malformed bridge message") << value.substr(0, 60);
+    }
+  }
+}
+
+// A message from anywhere but the page is refused before its arguments are
+// read: arguments that would not even parse are never looked at.
+TEST(BridgeMessageTest, TheTokenIsCheckedBeforeTheArguments) {
+  const std::string refused = "bridge call refused: not from the application page";
+  const std::string huge = "\"" + std::string(5'000'000, 'x') + "\"";
+  const std::string cases[] = {
+      R"({"token":"bad","name":"SaveFile","args":[oops)",
+      R"({"token":"bad","args":)" + huge + "}",
+      // The token comes first; one further on is not looked for.
+      R"({"name":"SaveFile","token":"t0k","args":[]})",
+      R"({"args":[],"token":"t0k","name":"SaveFile"})",
+      R"({})",
+  };
+  for (const auto& text : cases) {
+    const auto call = parseBridgeMessage(text, "t0k");
+    ASSERT_FALSE(call) << text.substr(0, 60);
+    EXPECT_EQ(call.error(), refused) << text.substr(0, 60);
+  }
+  // With the right token a damaged message is still malformed.
+  EXPECT_EQ(parseBridgeMessage(R"({"token":"t0k","name":"SaveFile","args":[oops)", "t0k").error(),
+            "malformed bridge message");
+  EXPECT_EQ(parseBridgeMessage(R"({"token":"t0k","name":"GetLibrary"} trailing)", "t0k").error(),
+            "malformed bridge message");
 }
 
 TEST(BridgeMessageTest, TokensAreFreshAndLandInTheEntryPageHead) {

@@ -161,5 +161,41 @@ TEST(BuildPreviewTest, TakesUpToFourHtmlContentsWholeBlocksOnly) {
   for (const auto& c : cases) EXPECT_EQ(buildPreview(c.blocks), c.preview) << c.blocks.dump().substr(0, 80);
 }
 
+TEST(BuildPreviewTest, ImagesBecomePlaceholders) {
+  const std::string img = std::string(kPreviewImagePlaceholder);
+  const std::string data = "data:image/png;base64," + repeated('Q', 5000);
+  const struct {
+    std::string html;
+    std::string preview;
+  } cases[] = {
+      {"<p>a<img src=\"" + data + "\" alt=\"x\">b</p>", "<p>a" + img + "b</p>"},
+      {"<p><IMG SRC='" + data + "'/><img\nsrc=x><img></p>", "<p>" + img + img + img + "</p>"},
+      {"<p><img alt=\"a > b\" src=\"" + data + "\">after</p>", "<p>" + img + "after</p>"},
+      {"<p><imgx>, <i>img</i> and &lt;img&gt;</p>", "<p><imgx>, <i>img</i> and &lt;img&gt;</p>"},
+      {"<p>cut <img src=\"never closed", "<p>cut " + img},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(withImagePlaceholders(c.html), c.preview) << c.html.substr(0, 80);
+    EXPECT_EQ(buildPreview(Json::array({{{"content", c.html}}})), c.preview + "<br>") << c.html.substr(0, 80);
+  }
+}
+
+TEST(BuildPreviewTest, ALongBlockIsCutBetweenTagsWithinTheCap) {
+  // One paragraph of many formatted words, a character reference and
+  // two-byte letters, far beyond what a card shows.
+  std::string html = "<p>";
+  for (int i = 0; i < 2000; ++i) html += "<b class=\"w\">\xC3\xA9t&amp;" + std::to_string(i) + "</b> ";
+  html += "</p>";
+  const std::string preview = buildPreview(Json::array({{{"content", html}}}));
+  EXPECT_LE(preview.size(), 4096u);
+  EXPECT_GE(preview.size(), 4000u);
+  EXPECT_TRUE(html.starts_with(preview));
+  // Never inside a tag, a reference or a character.
+  EXPECT_LT(preview.rfind('<'), preview.rfind('>')) << preview.substr(preview.size() - 40);
+  const std::size_t amp = preview.rfind('&');
+  EXPECT_NE(preview.find(';', amp), std::string::npos);
+  EXPECT_NE(static_cast<unsigned char>(preview.back()), 0xC3);
+}
+
 }  // namespace
 }  // namespace mathloom

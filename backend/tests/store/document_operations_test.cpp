@@ -56,6 +56,27 @@ TEST_F(DocumentOperationsTest, SaveUpdatesOnlyTheMatchingEntrysPreview) {
   EXPECT_EQ(indexText(), before);
 }
 
+TEST_F(DocumentOperationsTest, SaveRepairsALargePreviewAndTouchesNothingElseInTheIndex) {
+  const auto id = createFile("N");
+  const auto other = createFile("O");
+  // An index from before previews left images out: the note's card carries one.
+  Library lib = library();
+  const std::string image = "<p><img src=\"data:image/png;base64," + std::string(200000, 'A') + "\"></p>";
+  lib.findFile(id)->preview = image + "<br>";
+  lib.findFile(other)->preview = "<p>other</p><br>";
+  ASSERT_TRUE(saveLibrary(lib));
+  const std::string before = indexText();
+
+  ok("SaveFile", {libraryDocumentPath(id).string(), Json::array({{{"content", image}}}), kSettings});
+  const std::string placeholder = "<p>" + std::string(kPreviewImagePlaceholder) + "</p><br>";
+  EXPECT_EQ(fileEntry(id)->preview, placeholder);
+  EXPECT_EQ(fileEntry(other)->preview, "<p>other</p><br>");
+  // Only the one value changed: the rest of the index is as it was, byte for byte.
+  Library expected = decodeLibrary(before).value();
+  expected.findFile(id)->preview = placeholder;
+  EXPECT_EQ(indexText(), encodeLibrary(expected));
+}
+
 TEST_F(DocumentOperationsTest, SaveFailuresAnswerTheSystemText) {
   writeText(root() / "blocker", "a file where a folder must be");
   const auto answer = call("SaveFile", {(root() / "blocker" / "n.mathloom").string(), Json::array(), kSettings});

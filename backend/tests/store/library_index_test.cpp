@@ -69,7 +69,29 @@ TEST(LibraryDecodeTest, AcceptsTheShapeAndRefusesWrongTypes) {
       EXPECT_EQ(lib->folders.size(), c.folders) << c.text;
       EXPECT_EQ(lib->files.size(), c.files) << c.text;
     }
+    // Looking up one entry reads the text by the same rules.
+    const auto found = findIndexEntry(c.text, "b");
+    ASSERT_EQ(found.has_value(), c.valid) << c.text;
+    if (found) {
+      const bool listed = std::ranges::any_of(lib->files, [](const LibraryFile& f) { return f.id == "b"; });
+      EXPECT_EQ(found->has_value(), listed) << c.text;
+    }
   }
+}
+
+TEST(LibraryDecodeTest, FindsOneEntryAndWhereItsPreviewLies) {
+  const std::string text = R"({"files": [{"id": "a", "folderId": "f", "preview": "<p>a</p>", "name": "A"},)"
+                           R"( {"id": "b", "preview" :  "<p>b</p>"}, {"id": "c"}]})";
+  const auto b = findIndexEntry(text, "b");
+  ASSERT_TRUE(b && *b);
+  // Nothing of the entry read before it carries over.
+  EXPECT_EQ((*b)->file, (LibraryFile{.id = "b", .preview = "<p>b</p>"}));
+  EXPECT_EQ(text.substr((*b)->previewBegin, (*b)->previewEnd - (*b)->previewBegin), R"("<p>b</p>")");
+  const auto c = findIndexEntry(text, "c");
+  ASSERT_TRUE(c && *c);
+  EXPECT_EQ((*c)->previewBegin, (*c)->previewEnd);
+  EXPECT_FALSE(findIndexEntry(text, "z").value());
+  EXPECT_FALSE(findIndexEntry(R"({"files": [{"id": "b"}, {"id": "b"}]})", "b"));
 }
 
 TEST(UniqueNameTest, NumbersTakenNames) {

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "kernel/operation_args.h"
 #include "store/document.h"
 #include "store/preferences.h"
 #include "store_test_support.h"
@@ -103,7 +104,7 @@ TEST_F(StoreFaultTest, AFullFileSystemKeepsEveryPreviousFile) {
            {"CreateFile", {"New", nullptr}},
            {"CopyFile", {id, nullptr}},
            {"CreateFolder", {"F", nullptr}},
-           {"RenameFile", {id, std::string(64 * 1024, 'r')}},
+           {"RenameFile", {id, std::string(kMaxNameBytes, 'r')}},
            {"DeleteFile", {id}},
            {"RestoreFromCloud", {"R", nullptr, "cloud", bigBlocks, nullptr}},
        }) {

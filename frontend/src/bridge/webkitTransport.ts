@@ -2,6 +2,7 @@
 // handler "mathloom" and come back as the handler's promised reply; backend
 // events arrive through the page-level entry point the shell invokes.
 
+import { bridgeMessageText } from './messageText';
 import { setBridgeTransport, type BridgeTransport } from './transport';
 
 interface ReplyingMessageHandler {
@@ -46,7 +47,7 @@ export function createWebKitTransport(win: Window = window): BridgeTransport | n
 
   return {
     async call(name, args) {
-      const answer = await handler.postMessage(JSON.stringify({ token, name, args }));
+      const answer = await handler.postMessage(bridgeMessageText(token, name, args));
       return typeof answer === 'string' ? JSON.parse(answer) : answer;
     },
     subscribe(event, listener) {
