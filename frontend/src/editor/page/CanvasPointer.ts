@@ -66,7 +66,7 @@ const DRAG_BLOCKERS = [
 ].join(', ');
 
 /** A press here on the canvas does not start a rubber band. */
-const BAND_BLOCKERS = '[data-block-id], .rich-text-field, button, input, textarea, select, label, [contenteditable="true"], .zoom-controls';
+const BAND_BLOCKERS = '.block, .block-standin, .rich-text-field, button, input, textarea, select, label, [contenteditable="true"], .zoom-controls';
 
 export interface CanvasElements {
   canvas: HTMLElement;
