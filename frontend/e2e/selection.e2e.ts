@@ -151,19 +151,22 @@ describe('block selection', () => {
     await b().keys('Backspace');
     await waitFor(shape, (s) => s === '3 4', 'Backspace removes the selected block');
 
-    // Renaming the title: the selected block stays while Backspace edits the name.
+    // Renaming the title (the press on the title clears the selection): Backspace edits the name only.
     await clickAt(b(), await blockPadding(b(), 4));
     await selectionBecomes([4], 'selected');
-    await b().$('.app-title').click();
-    await b().$('.app-title-input').waitForExist();
+    await doubleClickToEdit(b(), '.app-title', '.app-title-input');
+    await b().keys('End');
     await b().keys('Backspace');
     await waitFor(() => b().$('.app-title-input').getValue(), (v) => v === 'Arrang', 'Backspace edits the title');
     await b().keys('Escape');
     await b().$('.app-title-input').waitForExist({ reverse: true });
     expect(await shape()).toBe('3 4');
 
-    // Typing in a field: Backspace removes a character, not the block.
+    // Typing in a field of the selected block: Backspace removes a character, not the block.
+    await clickAt(b(), await blockPadding(b(), 3));
+    await selectionBecomes([3], 'selected');
     await doubleClickToEdit(b(), '#block-3 .box-content', '#block-3 [contenteditable="true"]');
+    expect(await selectedIds(b())).toEqual([3]);
     await b().keys('End');
     await b().keys('Backspace');
     await waitFor(() => b().$('#block-3 [contenteditable="true"]').getText(), (t) => t === 'Tex', 'Backspace edits the text');
