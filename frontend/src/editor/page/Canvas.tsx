@@ -98,22 +98,25 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProp
 
 /**
  * Blocks drawn in the same frame as the canvas: on opening, those that fill
- * the window; afterwards, every top-level block that was not in the list
- * before (added, pasted, restored by undo), since the user is looking at it.
+ * the window; afterwards, the top-level blocks that were not in the list
+ * before (added, pasted, restored by undo), since the user is looking at
+ * them: as many of them as fill the window. A large paste leaves the rest
+ * as stand-ins, drawn as they come near the view like any other.
  */
 function useDrawnAtOnce(drawing: BlockDrawing, blocks: BlockList, zoomFactor: number) {
   const known = useRef<Set<BlockId> | null>(null);
+  const windowHeight = (typeof window === 'undefined' ? 800 : window.innerHeight) / zoomFactor;
   if (known.current === null) {
-    const count = leadingBlockCount(blocks, (typeof window === 'undefined' ? 800 : window.innerHeight) / zoomFactor);
+    const count = leadingBlockCount(blocks, windowHeight);
     drawing.markDrawn(blocks.slice(0, count).map((block) => block.id));
     known.current = new Set(blocks.map((block) => block.id));
     return;
   }
   const seen = known.current;
-  const fresh = blocks.filter((block) => !seen.has(block.id)).map((block) => block.id);
+  const fresh = blocks.filter((block) => !seen.has(block.id));
   if (fresh.length === 0) return;
-  drawing.markDrawn(fresh);
-  for (const id of fresh) seen.add(id);
+  drawing.markDrawn(fresh.slice(0, leadingBlockCount(fresh, windowHeight)).map((block) => block.id));
+  for (const block of fresh) seen.add(block.id);
 }
 
 /** The drop line and the rubber band, in the zoom layer's own coordinates. */

@@ -24,7 +24,7 @@ import { EditorHeader, UNSAVED_NAME } from './EditorHeader';
 import { pageCommandFor, type PageCommand } from './keymap';
 import { LoadError, LoadingSkeleton, LOAD_FAILED } from './NoteStatusViews';
 import { SideToolbar, type ToolbarTab } from './SideToolbar';
-import { useClearSelectionOnPress, useSelectionEditorTarget } from './useSelectionWiring';
+import { SelectionEditorTarget, useClearSelectionOnPress } from './useSelectionWiring';
 import { useZoom } from './useZoom';
 import { WarningBar } from './WarningBar';
 
@@ -98,7 +98,6 @@ export function NoteEditor({ fileId }: { fileId: string }) {
   const ops = useBlockOps();
   const [pointer] = useState(() => new CanvasPointer(ops, selection));
   useClearSelectionOnPress(selection);
-  useSelectionEditorTarget();
 
   return (
     <CanvasPointerContext.Provider value={pointer}>
@@ -111,6 +110,7 @@ export function NoteEditor({ fileId }: { fileId: string }) {
           {load.phase === 'ready' && <Canvas blocks={blocks} zoom={zoom} drawing={drawing} />}
           <SideToolbar tab={tab} onTab={setTab} collapsed={toolbarCollapsed} onToggle={() => setToolbarCollapsed((c) => !c)} />
           <WarningBar />
+          <SelectionEditorTarget />
         </div>
       </div>
     </CanvasPointerContext.Provider>

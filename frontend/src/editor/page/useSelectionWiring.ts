@@ -40,7 +40,13 @@ export function useClearSelectionOnPress(selection: SelectionStore): void {
   }, [selection]);
 }
 
-export function useSelectionEditorTarget(): void {
+/** Renders nothing: a component of its own, so that a selection change renders only it. */
+export function SelectionEditorTarget(): null {
+  useSelectionEditorTarget();
+  return null;
+}
+
+function useSelectionEditorTarget(): void {
   const selected = useSelectedIds();
   const { activeEditor, activeBlockId, activeBlockParentId, setEditorTarget, clearEditorTarget } = useEditorContext();
   const { getBlocks } = useBlockOps();
