@@ -80,6 +80,25 @@ describe('side text tools', () => {
     await tool('Custom color 1').click();
     await waitFor(() => editedHtml(5), (h) => /color: (#ff0000|rgb\(255, 0, 0\))/i.test(h) && !h.includes('gradient') && !h.includes('background-clip'), 'the plain colour replaces the gradient');
 
+    // The current custom swatch opens its panel; a preset becomes the swatch's colour, is applied and shown first in the history.
+    await tool('Custom color 1').click();
+    await b().$('.color-panel').waitForExist({ timeoutMsg: 'the current swatch opened no panel' });
+    await b().$('.color-panel .panel-presets button[title="#3b82f6"]').click();
+    await waitFor(() => editedHtml(5), (h) => /color: (#3b82f6|rgb\(59, 130, 246\))/i.test(h), 'the preset is applied');
+    await waitFor(
+      () => b().execute(() => [...document.querySelectorAll('.color-panel .panel-row .panel-color')].map((e) => e.getAttribute('title'))),
+      (row) => row[0] === '#3b82f6',
+      'the preset is first in the shown history',
+    );
+    // Closing the panel from its swatch keeps the colour in the stored history.
+    await tool('Custom color 1').click();
+    await b().$('.color-panel').waitForExist({ reverse: true, timeoutMsg: 'the panel stayed open' });
+    await waitFor(
+      () => app!.call<{ colorHistory: string[] }>('GetColorHistory'),
+      (answer) => answer.colorHistory?.[0] === '#3b82f6',
+      'the colour is in the stored history',
+    );
+
     // Font family, then a size and back to "medium", which removes the declaration.
     await b().$('.text-tools select.font-dropdown').selectByAttribute('value', 'Arial');
     await waitFor(() => editedHtml(5), (h) => h.includes('font-family: Arial'), 'the family is set');
@@ -97,6 +116,7 @@ describe('side text tools', () => {
     const theoremText = String((saved.blocks[0].children as { content: string }[])[0].content);
     expect(theoremText).toContain('color: var(--theorem-color)');
     expect(String(saved.blocks[2].content)).not.toContain('gradient');
+    expect(saved.settings.customColors?.custom1).toBe('#3b82f6');
 
     // The stored variable follows the skin: the text's colour is the skin's theorem colour, before and after a change.
     const shown = () =>

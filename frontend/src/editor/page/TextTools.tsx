@@ -2,14 +2,17 @@
 // format, insert and colour groups. Every control acts on the active editor
 // and keeps the focus there (a press does not move it).
 
-import type { ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useOptionalAppPreferences } from '../../appearance/AppPreferencesProvider';
 import { useNoteAppearance } from '../../appearance/DocumentSettingsProvider';
 import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import { useEditorContext } from '../context/EditorContext';
 import { blockColoursFor } from '../richtext/blockColours';
 import { applyColor, applyGradient, formatAlign, formatList, formatText, toggleQuote, type Alignment, type TextFormat } from '../richtext/commands';
 import { FontFamilySelect, FontSizeSelect } from '../richtext/FontControls';
+import { PickerHistoryDebounce } from '../richtext/colorHistory';
 import { GRADIENTS } from '../richtext/gradients';
+import { ColorPanel } from './ColorPanel';
 import { keepFocus } from './keepFocus';
 
 const HEADINGS: readonly [string, string][] = [
@@ -53,10 +56,12 @@ function ToolButton(props: { title: string; disabled: boolean; selected?: boolea
   );
 }
 
-function Swatch({ title, colour, disabled, active, onPress }: { title: string; colour: string; disabled: boolean; active: boolean; onPress: () => void }) {
+function Swatch(props: { title: string; colour: string; disabled: boolean; active: boolean; onPress: () => void; children?: ReactNode }) {
+  const { title, colour, disabled, active, onPress, children } = props;
   return (
     <ToolButton title={title} disabled={disabled} selected={active} onPress={onPress} className={active ? 'color-swatch active' : 'color-swatch'}>
       <span className="swatch-fill" style={{ background: colour }} />
+      {children}
     </ToolButton>
   );
 }
@@ -68,7 +73,14 @@ export function TextTools() {
     useEditorContext();
   const { updateBlock } = useBlockOps();
   const { blocks } = useBlocks();
-  const { customColors } = useNoteAppearance();
+  const { customColors, setCustomColors } = useNoteAppearance();
+  const preferences = useOptionalAppPreferences();
+  const [openPanel, setOpenPanel] = useState<string | null>(null);
+  const addLocal = preferences?.addColorHistoryLocal;
+  const addLocalNow = useRef(addLocal);
+  addLocalNow.current = addLocal;
+  const [debounce] = useState(() => new PickerHistoryDebounce((color) => addLocalNow.current?.(color)));
+  useEffect(() => () => debounce.cancel(), [debounce]);
   const off = editor === null;
   // Only a paragraph's text takes a heading; lists stay out of headings.
   const headingsOff = off || activeBlockType !== 'paragraph' || activeBlockId === null;
@@ -88,6 +100,19 @@ export function TextTools() {
     updateEditorFormats((previous) => ({ ...previous, color: null }));
   };
   const blockColours = blockColoursFor(blocks, activeBlockId);
+
+  const setCustom = (key: string, value: string) => setCustomColors({ ...customColors, [key]: value });
+  const pressCustom = (key: string) => {
+    const value = customColors[key];
+    if (!same(activeFormats.color, value)) return colour(value);
+    if (openPanel === key) {
+      // Closing the panel from its swatch keeps the colour in the stored history.
+      debounce.cancel();
+      void preferences?.addColorToHistory(value);
+      setOpenPanel(null);
+    } else setOpenPanel(key);
+  };
+  const panelKey = openPanel !== null && !off ? openPanel : null;
 
   return (
     <div className="text-tools">
@@ -144,17 +169,32 @@ export function TextTools() {
       <div className="text-tools-row">
         <Swatch title="Block color" colour={blockColours.block} disabled={off} active={same(activeFormats.color, blockColours.block)} onPress={() => colour(blockColours.block)} />
         <Swatch title="Block title color" colour={blockColours.title} disabled={off} active={same(activeFormats.color, blockColours.title)} onPress={() => colour(blockColours.title)} />
-        {CUSTOM_KEYS.map((key, index) => (
-          <Swatch
-            key={key}
-            title={`Custom color ${index + 1}`}
-            colour={customColors[key]}
-            disabled={off}
-            active={same(activeFormats.color, customColors[key])}
-            onPress={() => colour(customColors[key])}
-          />
-        ))}
+        {CUSTOM_KEYS.map((key, index) => {
+          const current = same(activeFormats.color, customColors[key]);
+          return (
+            <Swatch key={key} title={`Custom color ${index + 1}`} colour={customColors[key]} disabled={off} active={current} onPress={() => pressCustom(key)}>
+              {current && <span className="swatch-chevron">{panelKey === key ? '▴' : '▾'}</span>}
+            </Swatch>
+          );
+        })}
       </div>
+      {panelKey && (
+        <ColorPanel
+          color={customColors[panelKey]}
+          history={preferences?.colorHistory ?? []}
+          onChoose={(value) => {
+            setCustom(panelKey, value);
+            addLocal?.(value);
+            colour(value);
+          }}
+          onPick={(value) => {
+            setCustom(panelKey, value);
+            colour(value);
+            debounce.moved(value);
+          }}
+          onSave={() => void preferences?.addColorToHistory(customColors[panelKey])}
+        />
+      )}
       <div className="text-tools-row">
         {GRADIENTS.map((g) => (
           <Swatch key={g.key} title={g.title} colour={g.background} disabled={off} active={false} onPress={() => gradient(g.key)} />
