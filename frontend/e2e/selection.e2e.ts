@@ -224,9 +224,13 @@ describe('block clipboard', () => {
     const back = await waitFor(() => selectedIds(b()), (s) => s.length === 1, 'the pasted child is selected');
     expect(await shape()).toBe(`1 2(3 ${inside[0]}) ${firstPaste[0]} ${back[0]}`);
 
-    const saved = await waitFor(() => readNote(app!, note.path), (n) => n.blocks.length === 4, 'the note is saved');
-    expect(saved.blocks.map((block) => block.type)).toEqual(['paragraph', 'example', 'paragraph', 'paragraph']);
-    expect(String(saved.blocks[3].content)).toContain('Inner');
+    // Saves follow each change a little later: wait for the one of the final state.
+    const saved = await waitFor(
+      () => readNote(app!, note.path),
+      (n) => same(n.blocks.map((block) => block.type), ['paragraph', 'example', 'paragraph', 'paragraph']) && String(n.blocks[3].content).includes('Inner'),
+      'the final note is saved',
+    );
+    expect(saved.blocks[3].id).toBe(back[0]);
     expect(String(saved.blocks[2].content)).toContain('One');
   });
 });
