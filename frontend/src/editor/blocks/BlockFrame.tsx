@@ -4,6 +4,7 @@
 
 import { createContext, useCallback, useContext, useMemo, useState, type MouseEvent, type ReactNode } from 'react';
 import { useBlockOps } from '../context/BlockOpsContext';
+import { useCanvasPointer } from '../page/canvasPointerContext';
 import type { Block } from '../model/types';
 import { useIsSelected, useSelection } from '../selection/SelectionContext';
 import { EditingReportContext, useEditingReport } from './editingReport';
@@ -51,6 +52,16 @@ export function BlockFrame({ block, children }: BlockFrameProps) {
     [selection, getBlocks, id],
   );
 
+  // A press may begin a drag of this block (or of what its selection carries); enclosing blocks leave it.
+  const pointer = useCanvasPointer();
+  const editing = editingCount > 0;
+  const onMouseDown = useCallback(
+    (event: MouseEvent) => {
+      if (pointer?.pressBlock(event.nativeEvent, id, editing)) event.stopPropagation();
+    },
+    [pointer, id, editing],
+  );
+
   const type = typeof block.type === 'string' && block.type !== '' ? block.type : 'default';
   const boxClass = useMemo(
     () => ['block', type, editingCount > 0 ? 'editing' : '', selected ? 'selected' : ''].filter(Boolean).join(' '),
@@ -65,7 +76,7 @@ export function BlockFrame({ block, children }: BlockFrameProps) {
       onMouseEnter={() => setHovered(true)}
       onMouseLeave={() => setHovered(false)}
     >
-      <div className={boxClass} onClick={onClick}>
+      <div className={boxClass} onClick={onClick} onMouseDown={onMouseDown}>
         <EditingReportContext.Provider value={report}>
           <AncestorSelectedContext.Provider value={selected}>
             <HoverContext.Provider value={hovered}>{children}</HoverContext.Provider>

@@ -1,11 +1,13 @@
 // The scrolling area: the zoom layer with one page card per page of the note.
 // Top-level blocks far from the view stand in until they come near it.
 
-import { memo, useEffect, useMemo, useRef } from 'react';
+import { memo, useEffect, useMemo, useRef, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
 import { setBlockRevealer } from '../context/scrollBlockIntoView';
 import type { BlockId, BlockList } from '../model/types';
 import type { BlockDrawing } from './blockDrawing';
+import type { CanvasPointer } from './CanvasPointer';
+import { useCanvasPointer } from './canvasPointerContext';
 import { CanvasDrawingContext, LazyBlock, NearViewWatcher, type CanvasDrawing } from './LazyBlock';
 import { splitPages } from './pages';
 import { leadingBlockCount, topLevelBlockOf } from './standIn';
@@ -33,10 +35,9 @@ export interface CanvasProps {
   blocks: BlockList;
   zoom: Zoom;
   drawing: BlockDrawing;
-  onBackgroundPress?: () => void;
 }
 
-export const Canvas = memo(function Canvas({ blocks, zoom, drawing, onBackgroundPress }: CanvasProps) {
+export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProps) {
   const pages = useMemo(() => splitPages(blocks), [blocks]);
   const canvas = useMemo<CanvasDrawing>(() => ({ drawing, watcher: new NearViewWatcher(drawing) }), [drawing]);
   useDrawnAtOnce(drawing, blocks, zoom.factor);
@@ -61,9 +62,23 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing, onBackground
     return () => window.removeEventListener('beforeprint', drawEverything);
   }, [drawing]);
 
+  // Drags and the rubber band measure the canvas at the current zoom.
+  const pointer = useCanvasPointer();
+  const canvasRef = useRef<HTMLElement>(null);
+  const layerRef = useRef<HTMLDivElement>(null);
+  const factor = useRef(zoom.factor);
+  factor.current = zoom.factor;
+  useEffect(
+    () =>
+      pointer?.attach(() =>
+        canvasRef.current && layerRef.current ? { canvas: canvasRef.current, layer: layerRef.current, zoom: factor.current } : null,
+      ),
+    [pointer],
+  );
+
   return (
-    <main className="canvas" onMouseDown={(event) => event.target === event.currentTarget && onBackgroundPress?.()}>
-      <div className="canvas-zoom" style={{ ['--zoom' as string]: zoom.factor, zoom: 'var(--zoom)' }}>
+    <main ref={canvasRef} className="canvas" onMouseDown={(event) => pointer?.pressCanvas(event.nativeEvent)}>
+      <div ref={layerRef} className="canvas-zoom" style={{ ['--zoom' as string]: zoom.factor, zoom: 'var(--zoom)' }}>
         <CanvasDrawingContext.Provider value={canvas}>
           {blocks.length === 0 ? (
             <div className="note-container">
@@ -74,6 +89,7 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing, onBackground
           )}
         </CanvasDrawingContext.Provider>
         <div className="canvas-end" />
+        {pointer && <PointerOverlay pointer={pointer} />}
       </div>
       <ZoomControls zoom={zoom} />
     </main>
@@ -82,20 +98,39 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing, onBackground
 
 /**
  * Blocks drawn in the same frame as the canvas: on opening, those that fill
- * the window; afterwards, every top-level block that was not in the list
- * before (added, pasted, restored by undo), since the user is looking at it.
+ * the window; afterwards, the top-level blocks that were not in the list
+ * before (added, pasted, restored by undo), since the user is looking at
+ * them: as many of them as fill the window. A large paste leaves the rest
+ * as stand-ins, drawn as they come near the view like any other.
  */
 function useDrawnAtOnce(drawing: BlockDrawing, blocks: BlockList, zoomFactor: number) {
   const known = useRef<Set<BlockId> | null>(null);
+  const windowHeight = (typeof window === 'undefined' ? 800 : window.innerHeight) / zoomFactor;
   if (known.current === null) {
-    const count = leadingBlockCount(blocks, (typeof window === 'undefined' ? 800 : window.innerHeight) / zoomFactor);
+    const count = leadingBlockCount(blocks, windowHeight);
     drawing.markDrawn(blocks.slice(0, count).map((block) => block.id));
     known.current = new Set(blocks.map((block) => block.id));
     return;
   }
   const seen = known.current;
-  const fresh = blocks.filter((block) => !seen.has(block.id)).map((block) => block.id);
+  const fresh = blocks.filter((block) => !seen.has(block.id));
   if (fresh.length === 0) return;
-  drawing.markDrawn(fresh);
-  for (const id of fresh) seen.add(id);
+  drawing.markDrawn(fresh.slice(0, leadingBlockCount(fresh, windowHeight)).map((block) => block.id));
+  for (const block of fresh) seen.add(block.id);
+}
+
+/** The drop line and the rubber band, in the zoom layer's own coordinates. */
+function PointerOverlay({ pointer }: { pointer: CanvasPointer }) {
+  const view = useSyncExternalStore(pointer.subscribe, pointer.getView);
+  return (
+    <>
+      {view.line && <div className="indicator-line" style={{ left: view.line.left, top: view.line.top, width: view.line.width }} />}
+      {view.band && (
+        <div
+          className="selection-rectangle"
+          style={{ left: view.band.left, top: view.band.top, width: view.band.width, height: view.band.height }}
+        />
+      )}
+    </>
+  );
 }

@@ -12,16 +12,20 @@ import { useEditorContext } from '../context/EditorContext';
 import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import type { BlockList } from '../model/types';
 import { useSaveCycle } from '../save/useSaveCycle';
+import { blockClipboardActions } from '../selection/blockClipboard';
 import { useSelection } from '../selection/SelectionContext';
 import { BlockDrawing, browserFrames } from './blockDrawing';
 import { keepingBlockInView } from './scrollAnchor';
 import { Canvas } from './Canvas';
+import { CanvasPointer } from './CanvasPointer';
+import { CanvasPointerContext } from './canvasPointerContext';
 import { ContentsPanel } from './ContentsPanel';
 import { contentsItems, headingBlockIds, sameItems, type ContentsItem } from './contents';
 import { EditorHeader, UNSAVED_NAME } from './EditorHeader';
 import { pageCommandFor, type PageCommand } from './keymap';
 import { LoadError, LoadingSkeleton, LOAD_FAILED } from './NoteStatusViews';
 import { SideToolbar, type ToolbarTab } from './SideToolbar';
+import { SelectionEditorTarget, useClearSelectionOnPress } from './useSelectionWiring';
 import { useZoom } from './useZoom';
 import { WarningBar } from './WarningBar';
 
@@ -99,20 +103,25 @@ export function NoteEditor({ fileId }: { fileId: string }) {
   const items = useStableItems(blocks);
   const headingIdsKey = useMemo(() => headingBlockIds(blocks).join(','), [blocks]);
   const selection = useSelection();
-  const clearSelection = useCallback(() => selection.clear(), [selection]);
+  const ops = useBlockOps();
+  const [pointer] = useState(() => new CanvasPointer(ops, selection));
+  useClearSelectionOnPress(selection);
 
   return (
-    <div className="editor-page">
-      <EditorHeader fileName={fileName} filePath={filePath} saveStatus={saveStatus} statusMessage={statusMessage} onRename={rename} />
-      <div className="app-body">
-        <ContentsPanel items={items} headingIdsKey={headingIdsKey} drawing={drawing} collapsed={contentsCollapsed} onToggle={() => setContentsCollapsed((c) => !c)} />
-        {load.phase === 'loading' && <LoadingSkeleton />}
-        {load.phase === 'failed' && <LoadError message={load.message} onRetry={() => setAttempt((n) => n + 1)} />}
-        {load.phase === 'ready' && <Canvas blocks={blocks} zoom={zoom} drawing={drawing} onBackgroundPress={clearSelection} />}
-        <SideToolbar tab={tab} onTab={setTab} collapsed={toolbarCollapsed} onToggle={() => setToolbarCollapsed((c) => !c)} />
-        <WarningBar />
+    <CanvasPointerContext.Provider value={pointer}>
+      <div className="editor-page">
+        <EditorHeader fileName={fileName} filePath={filePath} saveStatus={saveStatus} statusMessage={statusMessage} onRename={rename} />
+        <div className="app-body">
+          <ContentsPanel items={items} headingIdsKey={headingIdsKey} drawing={drawing} collapsed={contentsCollapsed} onToggle={() => setContentsCollapsed((c) => !c)} />
+          {load.phase === 'loading' && <LoadingSkeleton />}
+          {load.phase === 'failed' && <LoadError message={load.message} onRetry={() => setAttempt((n) => n + 1)} />}
+          {load.phase === 'ready' && <Canvas blocks={blocks} zoom={zoom} drawing={drawing} />}
+          <SideToolbar tab={tab} onTab={setTab} collapsed={toolbarCollapsed} onToggle={() => setToolbarCollapsed((c) => !c)} />
+          <WarningBar />
+          <SelectionEditorTarget />
+        </div>
       </div>
-    </div>
+    </CanvasPointerContext.Provider>
   );
 }
 
@@ -143,11 +152,14 @@ function usePageKeys(zoom: { zoomIn: () => void; zoomOut: () => void; reset: () 
           return ops.redo();
         case 'selectAll':
           return selection.setSelectedBlockIds(ops.getBlocks().map((b) => b.id));
-        case 'deleteSelected': {
-          const ids = selection.getSelectedIds();
-          if (ids.length > 0 && ops.deleteBlocks(ids)) selection.clear();
-          return;
-        }
+        case 'deleteSelected':
+          return blockClipboardActions(ops, selection).deleteSelectedBlocks();
+        case 'copyBlocks':
+          return void blockClipboardActions(ops, selection).copySelectedBlocks();
+        case 'cutBlocks':
+          return blockClipboardActions(ops, selection).cutSelectedBlocks();
+        case 'pasteBlocks':
+          return blockClipboardActions(ops, selection).handlePaste();
         case 'zoomIn':
           return zoom.zoomIn();
         case 'zoomOut':

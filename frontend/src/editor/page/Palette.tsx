@@ -4,12 +4,14 @@ import { Fragment } from 'react';
 import { useBlockOps } from '../context/BlockOpsContext';
 import { pasteTarget } from '../selection/SelectionStore';
 import { useSelection } from '../selection/SelectionContext';
+import { useCanvasPointer } from './canvasPointerContext';
 import { keepFocus } from './keepFocus';
 import { PALETTE_GROUPS } from './palette';
 
 export function Palette() {
   const { addBlock, getBlocks } = useBlockOps();
   const selection = useSelection();
+  const pointer = useCanvasPointer();
   const add = (type: string) => {
     const selected = selection.getSelectedIds();
     const target = pasteTarget(getBlocks(), selected);
@@ -29,7 +31,10 @@ export function Palette() {
               type="button"
               tabIndex={-1}
               className={`tool-block ${entry.type}`}
-              onMouseDown={keepFocus}
+              onMouseDown={(event) => {
+                keepFocus(event);
+                pointer?.pressPalette(event.nativeEvent, entry.type);
+              }}
               onClick={() => add(entry.type)}
             >
               {entry.label}

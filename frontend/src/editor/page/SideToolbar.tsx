@@ -9,6 +9,7 @@ import { DividerSettings } from './DividerSettings';
 import { FormatPicker } from './FormatPicker';
 import { keepFocus } from './keepFocus';
 import { Palette } from './Palette';
+import { TextTools } from './TextTools';
 
 export type ToolbarTab = 'blocks' | 'format';
 
@@ -48,7 +49,7 @@ export function SideToolbar({ tab, onTab, collapsed, onToggle }: SideToolbarProp
       </div>
       {!collapsed && (
         <div className="toolbar-content">
-          {editing ? <div className="text-tools" /> : tab === 'blocks' ? <BlocksTab /> : <FormatPicker />}
+          {editing ? <TextTools /> : tab === 'blocks' ? <BlocksTab /> : <FormatPicker />}
         </div>
       )}
     </aside>

@@ -2,7 +2,17 @@
 // rule of where each key counts. Block keys are left to whatever holds the
 // key when it comes from something that edits text; zoom keys work anywhere.
 
-export type PageCommand = 'undo' | 'redo' | 'selectAll' | 'deleteSelected' | 'zoomIn' | 'zoomOut' | 'zoomReset';
+export type PageCommand =
+  | 'undo'
+  | 'redo'
+  | 'selectAll'
+  | 'deleteSelected'
+  | 'copyBlocks'
+  | 'cutBlocks'
+  | 'pasteBlocks'
+  | 'zoomIn'
+  | 'zoomOut'
+  | 'zoomReset';
 
 /** "page": not from a text field, editable region, input, text area or select. */
 export type KeyScope = 'page' | 'anywhere';
@@ -19,6 +29,10 @@ export const PAGE_KEYMAP: readonly KeyBinding[] = [
   { key: 'z', ctrl: true, scope: 'page', command: 'undo' },
   { key: 'y', ctrl: true, scope: 'page', command: 'redo' },
   { key: 'a', ctrl: true, scope: 'page', command: 'selectAll' },
+  { key: 'c', ctrl: true, scope: 'page', command: 'copyBlocks' },
+  { key: 'x', ctrl: true, scope: 'page', command: 'cutBlocks' },
+  // Also keeps the system clipboard's text, HTML or images from becoming blocks.
+  { key: 'v', ctrl: true, scope: 'page', command: 'pasteBlocks' },
   { key: 'Delete', ctrl: false, scope: 'page', command: 'deleteSelected' },
   { key: 'Backspace', ctrl: false, scope: 'page', command: 'deleteSelected' },
   { key: '=', ctrl: true, scope: 'anywhere', command: 'zoomIn' },

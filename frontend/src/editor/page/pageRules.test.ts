@@ -103,6 +103,11 @@ describe('keyboard map', () => {
     ['y', 'page', { ctrlKey: true }, 'redo'],
     ['a', 'page', { ctrlKey: true }, 'selectAll'],
     ['Delete', 'page', {}, 'deleteSelected'],
+    ['c', 'page', { ctrlKey: true }, 'copyBlocks'],
+    ['x', 'page', { metaKey: true }, 'cutBlocks'],
+    ['v', 'page', { ctrlKey: true }, 'pasteBlocks'],
+    ['v', 'editable', { ctrlKey: true }, null], // a field in edit mode takes the system paste
+    ['c', 'input', { ctrlKey: true }, null],
     ['Backspace', 'page', {}, 'deleteSelected'],
     ['Delete', 'page', { ctrlKey: true }, null],
     ['Delete', 'page', { altKey: true }, null],

@@ -8,6 +8,7 @@ type Listener = () => void;
 
 export class SelectionStore {
   private ids: readonly BlockId[] = [];
+  private idSet: ReadonlySet<BlockId> = new Set();
   private readonly listeners = new Set<Listener>();
 
   subscribe = (listener: Listener) => {
@@ -17,11 +18,12 @@ export class SelectionStore {
 
   getSelectedIds = (): readonly BlockId[] => this.ids;
 
-  isSelected = (id: BlockId): boolean => this.ids.includes(id);
+  isSelected = (id: BlockId): boolean => this.idSet.has(id);
 
   private set(next: readonly BlockId[]) {
     if (next.length === this.ids.length && next.every((id, i) => id === this.ids[i])) return;
     this.ids = next;
+    this.idSet = new Set(next);
     for (const listener of [...this.listeners]) listener();
   }
 
@@ -29,6 +31,11 @@ export class SelectionStore {
   selectBlock(blocks: BlockList, id: BlockId, additive: boolean) {
     const next = additive ? (this.ids.includes(id) ? this.ids.filter((x) => x !== id) : [...this.ids, id]) : [id];
     this.set(topMostIds(blocks, [...new Set(next)]));
+  }
+
+  /** The blocks a rubber band hit, kept unique and top-most. */
+  updateSelectionFromHits(blocks: BlockList, ids: readonly BlockId[]) {
+    this.set(topMostIds(blocks, [...new Set(ids)]));
   }
 
   setSelectedBlockIds(ids: readonly BlockId[]) {
