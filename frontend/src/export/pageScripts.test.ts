@@ -24,7 +24,8 @@ async function open(blocks: Block[]) {
   return dom;
 }
 
-describe('the exported page', () => {
+// Each page evaluates the whole of KaTeX in a fresh jsdom: seconds on a busy machine.
+describe('the exported page', { timeout: 30_000 }, () => {
   it.each([
     ['costs \\$5 and \\$6', 'costs $5 and $6', 0],
     ['in $x$ and \\$5', 'in x and $5', 1],
