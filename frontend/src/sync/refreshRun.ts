@@ -13,6 +13,7 @@ export interface LocalFile {
   id: string;
   name: string;
   folderId: string | null;
+  path?: string;
 }
 
 export interface LocalNote {
@@ -34,12 +35,14 @@ export interface RefreshDeps {
   listFiles(): Promise<LocalFile[]>;
   /** A note's content, or null when it cannot be read. Reading does not count as opening it. */
   readNote(file: LocalFile): Promise<LocalNote | null>;
-  /** Writes a cloud copy over the local note with the same id. */
-  pull(note: CloudNote, copy: CloudCopy): Promise<void>;
+  /** Writes a cloud copy over the local note with the same id; false when it was left alone (edits not yet saved). */
+  pull(note: CloudNote, copy: CloudCopy): Promise<boolean>;
   /** Writes a cloud copy as a new note with the given name in the given folder. */
   keepCopy(note: CloudNote, copy: CloudCopy, folderId: string | null): Promise<void>;
   /** The user's choice for a conflict, or null for Cancel. */
   choose(conflict: Conflict): Promise<ConflictChoice | null>;
+  /** Told the cloud's list once every note is compared, before any question. */
+  listed?(notes: CloudNote[]): void;
 }
 
 export interface RefreshOutcome {
@@ -72,8 +75,7 @@ export async function runRefresh(deps: RefreshDeps): Promise<RefreshOutcome> {
         baselines.set(note.noteId, agreedBaseline(L, note.updatedAt));
         break;
       case 'pull':
-        await deps.pull(note, copy);
-        baselines.set(note.noteId, agreedBaseline(C, note.updatedAt));
+        if (await deps.pull(note, copy)) baselines.set(note.noteId, agreedBaseline(C, note.updatedAt));
         break;
       case 'push':
         // The cloud still holds what was agreed, so its current version is the base.
@@ -85,6 +87,7 @@ export async function runRefresh(deps: RefreshDeps): Promise<RefreshOutcome> {
     }
   }
 
+  deps.listed?.(notes);
   let resolved = 0;
   for (const conflict of conflicts) {
     const choice = await deps.choose(conflict);
@@ -105,8 +108,7 @@ async function settle(deps: RefreshDeps, { note, file, local, copy }: Conflict, 
       await pushLocal(deps.api, file, local, note.updatedAt);
       return;
     case 'cloud':
-      await deps.pull(note, copy);
-      deps.baselines.set(note.noteId, agreedBaseline(fingerprint(copy.blocks, copy.settings), note.updatedAt));
+      if (await deps.pull(note, copy)) deps.baselines.set(note.noteId, agreedBaseline(fingerprint(copy.blocks, copy.settings), note.updatedAt));
       return;
     case 'both':
       // The cloud's text lives on as the copy; this device's note becomes the cloud's.

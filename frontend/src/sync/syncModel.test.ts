@@ -89,7 +89,10 @@ class World {
       baselines: d.baselines,
       listFiles: async () => (d.note ? [{ id: NOTE_ID, name: 'Notes', folderId: null }] : []),
       readNote: async () => (d.note ? { blocks: blocksOf(d.note), settings: SETTINGS } : null),
-      pull: async (_note, copy) => void (d.note = editsOf(copy.blocks)),
+      pull: async (_note, copy) => {
+        d.note = editsOf(copy.blocks);
+        return true;
+      },
       keepCopy: async (_note, copy) => void d.copies.push(editsOf(copy.blocks)),
       choose: async ({ local, copy }) => {
         asked.count += 1;
