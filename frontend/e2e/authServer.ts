@@ -3,8 +3,9 @@
 // e-mailed code (verify, resend), password sign-in with the service's error
 // bodies, PKCE authorize and exchange (checking the code challenge), refresh
 // with rotation, recover, get/update user and logout. The same process
-// plays the cloud API's DELETE /account and the website's "/oauth-success"
-// page, which hands the redirect on to a "mathloom://" address.
+// plays the cloud API (DELETE /account here, notes and folders in
+// cloudServer.ts) and the website's "/oauth-success" page, which hands the
+// redirect on to a "mathloom://" address.
 //
 // Access tokens are JWT-shaped (HMAC-signed) and expire after
 // `expiresIn` seconds, so tests can make the client refresh. Tests read
@@ -14,6 +15,7 @@
 import { createHash, createHmac, randomBytes, randomUUID } from 'node:crypto';
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { createCloudStore, type CloudStore } from './cloudServer';
 
 /** The only origin the page's requests come from. */
 export const APP_ORIGIN = 'mathloom-app://app';
@@ -53,6 +55,8 @@ export interface AuthServer {
   /** The e-mail of every user whose access token came with a request. */
   bearers: string[];
   addUser(email: string, password: string, metadata?: Record<string, unknown>): AuthUser;
+  /** The cloud API's notes, per user id. */
+  cloud: CloudStore;
   close(): Promise<void>;
 }
 
@@ -91,6 +95,7 @@ export async function startAuthServer(): Promise<AuthServer> {
   let expiresIn = 3600;
   let refreshCount = 0;
   let baseUrl = '';
+  const cloud = createCloudStore();
 
   const byId = (id: string) => [...users.values()].find((u) => u.id === id);
   const userJson = (u: AuthUser) => ({
@@ -320,6 +325,7 @@ export async function startAuthServer(): Promise<AuthServer> {
       const who = bearerUser(req);
       if (!who) return send(res, 401, { error: 'Not signed in' });
       users.delete(who.user.email);
+      cloud.notesOf(who.user.id).clear();
       for (const [key, token] of refreshTokens) if (token.userId === who.user.id) refreshTokens.delete(key);
       send(res, 204);
     },
@@ -346,7 +352,8 @@ export async function startAuthServer(): Promise<AuthServer> {
       if (origin !== APP_ORIGIN) return send(response, 403);
       return send(response, 204, undefined, {
         'Access-Control-Allow-Methods': 'GET, POST, PUT, DELETE, OPTIONS',
-        'Access-Control-Allow-Headers': 'authorization, apikey, content-type, x-client-info, x-supabase-api-version',
+        'Access-Control-Allow-Headers':
+          'authorization, apikey, content-type, x-client-info, x-supabase-api-version, x-note-name, x-sync-base-updated-at',
         'Access-Control-Max-Age': '600',
       });
     }
@@ -373,7 +380,11 @@ export async function startAuthServer(): Promise<AuthServer> {
         return send(response, failure.status, failure.body);
       }
       const handler = routes[`${request.method} ${url.pathname}`];
-      if (!handler) return send(response, 404, errorBody('not_found', 'Not found'));
+      if (!handler) {
+        if (cloud.handle(bearerUser(request)?.user.id ?? null, request, url, body, response, send)) return;
+        if (cloud.handleTest((email) => users.get(email)?.id, url, request.method ?? 'GET', body, response, send)) return;
+        return send(response, 404, errorBody('not_found', 'Not found'));
+      }
       handler(request, url, body, response);
     });
   });
@@ -395,6 +406,7 @@ export async function startAuthServer(): Promise<AuthServer> {
     requests,
     bearers,
     addUser,
+    cloud,
     close() {
       server.closeAllConnections();
       return new Promise((resolve) => server.close(() => resolve()));

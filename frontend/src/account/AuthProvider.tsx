@@ -32,6 +32,10 @@ export interface AuthState {
   loading: boolean;
   recoveryPending: boolean;
   authReady: boolean;
+  /** The cloud API's base address. */
+  apiUrl: string;
+  /** The current session's access token (refreshed when due), or null when signed out. */
+  getAccessToken(): Promise<string | null>;
   signInWithPassword(email: string, password: string): Promise<void>;
   signInWithOAuth(provider: OAuthProvider): Promise<void>;
   signUpWithEmail(email: string, password: string): Promise<void>;
@@ -336,6 +340,16 @@ export function AuthProvider({ children, client: givenClient, services: givenSer
     });
   }, [client, services, leaveRecovery, withLoading]);
 
+  const getAccessToken = useCallback(async () => {
+    if (recoveryMode.current) return null;
+    try {
+      const { data } = await client.getSession();
+      return data.session?.access_token ?? null;
+    } catch {
+      return null;
+    }
+  }, [client]);
+
   const value = useMemo<AuthState>(
     () => ({
       user,
@@ -343,6 +357,8 @@ export function AuthProvider({ children, client: givenClient, services: givenSer
       loading,
       recoveryPending,
       authReady,
+      apiUrl: services.apiUrl,
+      getAccessToken,
       signInWithPassword,
       signInWithOAuth,
       signUpWithEmail,
@@ -360,6 +376,8 @@ export function AuthProvider({ children, client: givenClient, services: givenSer
       loading,
       recoveryPending,
       authReady,
+      services,
+      getAccessToken,
       signInWithPassword,
       signInWithOAuth,
       signUpWithEmail,

@@ -4,6 +4,7 @@ import { AppPreferencesProvider } from '../appearance/AppPreferencesProvider';
 import { LibraryProvider } from '../library/LibraryProvider';
 import { DialogProvider } from '../services/DialogProvider';
 import { ToastProvider } from '../services/ToastProvider';
+import { SyncProvider } from '../sync/SyncProvider';
 
 /**
  * The providers every page shares, outermost first. They sit outside the
@@ -16,7 +17,9 @@ export function AppProviders({ children }: { children: ReactNode }) {
       <AppPreferencesProvider>
         <AuthProvider>
           <DialogProvider>
-            <ToastProvider>{children}</ToastProvider>
+            <SyncProvider>
+              <ToastProvider>{children}</ToastProvider>
+            </SyncProvider>
           </DialogProvider>
         </AuthProvider>
       </AppPreferencesProvider>

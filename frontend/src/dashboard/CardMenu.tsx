@@ -13,6 +13,7 @@ import { scrollRootOf } from './scrollRoot';
 export interface MenuItem {
   label: string;
   danger?: boolean;
+  disabled?: boolean;
   onSelect: () => void;
 }
 
@@ -111,6 +112,7 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
               type="button"
               role="menuitem"
               tabIndex={-1}
+              disabled={item.disabled}
               className={`card-menu-item${item.danger ? ' danger' : ''}`}
               onClick={() => {
                 close(true);

@@ -6,7 +6,9 @@ import type { LibraryFile, LibraryFolder } from '../bridge/types';
 import { CardMenu, type MenuItem } from './CardMenu';
 import { DRAG_TYPE, dragPayload, type DragKind } from './dragPayload';
 import { dropTargetHandlers, type DropControl } from './dropTarget';
+import { CloudIcon } from './icons';
 import { NotePreview } from './NotePreview';
+import { useCardSync } from './useCardSync';
 import { lastOpenedText } from './relativeTime';
 import type { DashboardActions } from './useDashboardActions';
 
@@ -38,11 +40,13 @@ interface NoteCardProps {
 export const NoteCard = memo(function NoteCard({ file, folderName, actions, drops }: NoteCardProps) {
   const ref = useRef<HTMLDivElement>(null);
   const missing = !!file.missing;
+  const sync = useCardSync(file);
   const items: MenuItem[] = missing
     ? [{ label: 'Remove from library', onSelect: () => actions.deleteNote(file) }]
     : [
         { label: 'Rename', onSelect: () => actions.renameNote(file) },
         { label: 'Duplicate', onSelect: () => actions.duplicateNote(file) },
+        ...(sync.item ? [sync.item] : []),
         { label: 'Delete', danger: true, onSelect: () => actions.deleteNote(file) },
       ];
   const open = () => {
@@ -72,6 +76,11 @@ export const NoteCard = memo(function NoteCard({ file, folderName, actions, drop
       <div className="card-name" title={file.name}>
         {file.name}
       </div>
+      {sync.synced && (
+        <span className="note-card-synced" title="Synced to cloud" aria-label="Synced to cloud" role="img">
+          <CloudIcon size={14} />
+        </span>
+      )}
       <div className="note-card-meta">
         <span className="note-card-folder">{folderName}</span>
         <span className="note-card-time">{lastOpenedText(file.lastOpenedAt)}</span>

@@ -9,7 +9,9 @@ import { useParams } from 'react-router';
 import { AppLogo } from '../ui/AppLogo';
 import { DocumentSettingsProvider } from '../appearance/DocumentSettingsProvider';
 import { useLibrary } from '../library/LibraryProvider';
+import { useSync } from '../sync/SyncProvider';
 import { Breadcrumb } from './Breadcrumb';
+import { CloudView } from './CloudView';
 import { CardGrid } from './CardGrid';
 import { DASHBOARD_KEYMAP, keyShortcut } from './dashboardKeymap';
 import type { DropControl } from './dropTarget';
@@ -23,6 +25,7 @@ import { rememberReturnPosition, returnPositionFor } from './returnPosition';
 import { SCROLL_AREA_CLASS } from './scrollRoot';
 import { readSortKey, writeSortKey } from './sortPreference';
 import { useDashboardActions } from './useDashboardActions';
+import { CardSyncProvider } from './useCardSync';
 import './dashboard.css';
 
 export type DashboardView = 'local' | 'cloud';
@@ -30,7 +33,9 @@ export type DashboardView = 'local' | 'cloud';
 export function DashboardPage() {
   return (
     <DocumentSettingsProvider>
-      <Dashboard />
+      <CardSyncProvider>
+        <Dashboard />
+      </CardSyncProvider>
     </DocumentSettingsProvider>
   );
 }
@@ -47,6 +52,12 @@ function Dashboard() {
   const mainRef = useRef<HTMLElement>(null);
 
   useEffect(() => setView('local'), [current]);
+
+  // Each showing of the dashboard looks at the cloud again (once, not on every change of the sync state).
+  const { syncedNotes, refreshSync } = useSync();
+  useEffect(() => {
+    void refreshSync();
+  }, []);
 
   const showLocalView = useCallback(() => setView('local'), []);
   const actions = useDashboardActions(current, showLocalView);
@@ -155,10 +166,11 @@ function Dashboard() {
             <button type="button" className={view === 'local' ? 'active' : ''} aria-pressed={view === 'local'} onClick={showLocalView}>
               My Notes
             </button>
-            <button type="button" className={view === 'cloud' ? 'active' : ''} aria-pressed={view === 'cloud'} disabled>
-              Cloud
+            <button type="button" className={view === 'cloud' ? 'active' : ''} aria-pressed={view === 'cloud'} onClick={() => setView('cloud')}>
+              {syncedNotes.length > 0 ? `Cloud (${syncedNotes.length})` : 'Cloud'}
             </button>
           </div>
+          {view === 'cloud' && <CloudView />}
           {view === 'local' && (
             <>
               <div className="search-box">

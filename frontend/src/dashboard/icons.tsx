@@ -69,3 +69,18 @@ export const ImportIcon = () => (
     <path d="M2 12h9M8 9l3 3-3 3" />
   </Icon>
 );
+
+export const CloudIcon = ({ size = 18 }: { size?: number }) => (
+  <Icon size={size}>
+    <path d="M7 18h10.5a4.5 4.5 0 0 0 .6-8.96A6 6 0 0 0 6.4 10.1 4 4 0 0 0 7 18Z" />
+  </Icon>
+);
+
+export const RefreshIcon = () => (
+  <Icon>
+    <path d="M20 11a8 8 0 0 0-14.6-4.5L4 8" />
+    <path d="M4 3v5h5" />
+    <path d="M4 13a8 8 0 0 0 14.6 4.5L20 16" />
+    <path d="M20 21v-5h-5" />
+  </Icon>
+);

@@ -6,13 +6,15 @@ import { flushSync } from 'react-dom';
 import { useNoteAppearance } from '../../appearance/DocumentSettingsProvider';
 import { useDocumentStylesheet } from '../../appearance/documentStylesheet';
 import { useLibrary } from '../../library/LibraryProvider';
+import { useSync } from '../../sync/SyncProvider';
 import { addGeoGebraScript } from '../blocks/geogebraScript';
 import { geogebraScriptUrl } from '../blocks/geogebraRules';
 import { useEditorContext } from '../context/EditorContext';
 import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
 import type { BlockList } from '../model/types';
-import { useSaveCycle } from '../save/useSaveCycle';
+import { useSaveCycle, type PushToCloud } from '../save/useSaveCycle';
 import { blockClipboardActions } from '../selection/blockClipboard';
+import type { OpenNote } from '../../sync/SyncProvider';
 import { useSelection } from '../selection/SelectionContext';
 import { BlockDrawing, browserFrames } from './blockDrawing';
 import { keepingBlockInView } from './scrollAnchor';
@@ -31,7 +33,7 @@ import { WarningBar } from './WarningBar';
 
 type LoadState = { phase: 'loading' } | { phase: 'ready' } | { phase: 'failed'; message: string };
 
-export function NoteEditor({ fileId }: { fileId: string }) {
+export function NoteEditor({ fileId, onReplaced }: { fileId: string; onReplaced: () => void }) {
   const library = useLibrary();
   const { resetBlocks } = useBlockOps();
   const { setDocumentSettings, documentSettings } = useNoteAppearance();
@@ -85,7 +87,20 @@ export function NoteEditor({ fileId }: { fileId: string }) {
   useEffect(() => addGeoGebraScript(geogebraScriptUrl()), []);
 
   const { blocks } = useBlocks();
-  const { saveStatus, statusMessage } = useSaveCycle({ path: filePath, fileId, fileName, blocks, settings: documentSettings });
+  const { pushSavedNote, registerOpenNote } = useSync();
+  const pushToCloud = useCallback<PushToCloud>(
+    (note) => (note.fileId ? pushSavedNote({ id: note.fileId, name: note.fileName, blocks: note.blocks, settings: note.settings }) : Promise.resolve()),
+    [pushSavedNote],
+  );
+  const { saveStatus, statusMessage, handleForceSave, holdSavesIfClean } = useSaveCycle({
+    path: filePath,
+    fileId,
+    fileName,
+    blocks,
+    settings: documentSettings,
+    pushToCloud,
+  });
+  useOpenNote(fileId, load.phase === 'ready', registerOpenNote, handleForceSave, holdSavesIfClean, onReplaced);
 
   const rename = useCallback(
     async (name: string) => {
@@ -123,6 +138,44 @@ export function NoteEditor({ fileId }: { fileId: string }) {
       </div>
     </CanvasPointerContext.Provider>
   );
+}
+
+/**
+ * Offers the loaded note to the sync: a refresh saves it first, and a pull of
+ * it writes the file only while everything shown is saved, then starts the
+ * page afresh from the new file (no save of the old text in between).
+ */
+function useOpenNote(
+  fileId: string,
+  ready: boolean,
+  register: (note: OpenNote) => () => void,
+  forceSave: () => Promise<boolean>,
+  holdSavesIfClean: () => (() => void) | null,
+  onReplaced: () => void,
+) {
+  const latest = useRef({ forceSave, holdSavesIfClean, onReplaced });
+  latest.current = { forceSave, holdSavesIfClean, onReplaced };
+  useEffect(() => {
+    if (!ready) return;
+    return register({
+      fileId,
+      flush: async () => {
+        await latest.current.forceSave();
+      },
+      replace: async (write) => {
+        const release = latest.current.holdSavesIfClean();
+        if (!release) return false;
+        try {
+          await write();
+        } catch (error) {
+          release();
+          throw error;
+        }
+        latest.current.onReplaced();
+        return true;
+      },
+    });
+  }, [fileId, ready, register]);
 }
 
 function useStableItems(blocks: BlockList): readonly ContentsItem[] {

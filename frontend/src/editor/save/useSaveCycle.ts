@@ -41,6 +41,12 @@ export interface SaveCycle {
   statusMessage: string;
   /** Saves now. True when saved or when there is no file; false when the file could not be written; rejects when the cloud push failed. */
   handleForceSave: () => Promise<boolean>;
+  /**
+   * Stops every save from now on, while the note's file is replaced from
+   * elsewhere, provided everything shown was saved; answers the release, or
+   * null (and holds nothing) when there are unsaved changes.
+   */
+  holdSavesIfClean: () => (() => void) | null;
 }
 
 export function useSaveCycle(input: SaveCycleInput): SaveCycle {
@@ -49,6 +55,8 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
   const latest = useRef(input);
   latest.current = input;
   const open = useRef(true);
+  const held = useRef(false);
+  const lastSaved = useRef<{ blocks: BlockList; settings: DocumentSettings } | null>(null);
 
   const setStatus = useCallback((status: SaveStatus, message: string) => {
     if (!open.current) return;
@@ -59,13 +67,14 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
   /** Writes the latest state; answers what was written, or null when nothing was. */
   const save = useCallback(async (): Promise<CloudNote | null> => {
     const { path, fileId, fileName, blocks, settings } = latest.current;
-    if (path === null) return null;
+    if (path === null || held.current) return null;
     setStatus('saving', 'Saving...');
     const result = await SaveFile(path, blocks as BlockData[], settings);
     if (!result.success) {
       setStatus('error', result.error || 'Save failed');
       return null;
     }
+    lastSaved.current = { blocks, settings };
     setStatus('saved', 'Saved');
     return { fileId, fileName, blocks, settings };
   }, [setStatus]);
@@ -90,7 +99,7 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
   }, []);
 
   const handleForceSave = useCallback(async (): Promise<boolean> => {
-    if (latest.current.path === null) return true;
+    if (latest.current.path === null || held.current) return true;
     const saved = await save();
     if (!saved) return false;
     await latest.current.pushToCloud?.(saved);
@@ -99,5 +108,15 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
 
   useUpdateGuard(handleForceSave);
 
-  return { saveStatus, statusMessage, handleForceSave };
+  const holdSavesIfClean = useCallback(() => {
+    const { blocks, settings } = latest.current;
+    const saved = lastSaved.current;
+    if (!saved || saved.blocks !== blocks || saved.settings !== settings) return null;
+    held.current = true;
+    return () => {
+      held.current = false;
+    };
+  }, []);
+
+  return { saveStatus, statusMessage, handleForceSave, holdSavesIfClean };
 }
