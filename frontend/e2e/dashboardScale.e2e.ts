@@ -19,7 +19,7 @@ const b = () => app!.browser;
 
 async function start(prepare: (dirs: AppDirs) => void) {
   app = await launchApp({ prepare });
-  await b().$('.note-card').waitForExist({ timeout: 60_000 });
+  await b().$('.card').waitForExist({ timeout: 60_000 });
 }
 
 const drawnCards = () => b().execute(() => document.querySelectorAll('.card').length);
