@@ -287,7 +287,8 @@ describe('library dashboard', () => {
     }, seen[0]);
     await b().$('.canvas .empty-hint').waitForExist();
     await b().back();
-    await b().$('.dashboard .note-card').waitForExist();
+    // Cards come and go as the grid follows the restored scroll: look for one without holding on to it.
+    await b().waitUntil(() => b().execute(() => !!document.querySelector('.dashboard .note-card')));
     await b().waitUntil(async () => (await b().execute(() => document.querySelector('.dashboard-main')!.scrollTop)) === before, {
       timeoutMsg: 'the dashboard did not come back to its scroll position',
     });

@@ -138,6 +138,8 @@ it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
     const app = await launchApp({ prepare: (dirs) => void writeLargeLibrary(dirs, { notes }) });
     try {
       const { browser } = app;
+      // Scrolling 10,000 notes on a loaded machine can outlast the driver's usual script limit.
+      await browser.setTimeout({ script: 600_000 });
       await browser.$('.note-card').waitForExist({ timeout: 120_000 });
       const cards: number[] = [];
       const previews: number[] = [];

@@ -3,7 +3,7 @@
 // gridWindow.ts), so a folder of ten thousand notes holds as many cards in
 // the page as one of a hundred, and scrolling anywhere costs one screen.
 
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import type { LibraryFolder } from '../bridge/types';
 import { FolderCard, NoteCard } from './Cards';
 import type { DropControl } from './dropTarget';
@@ -31,6 +31,7 @@ export const CardGrid = memo(function CardGrid({ cards, allFolders, counts, sear
   const folderNames = useMemo(() => new Map(allFolders.map((f) => [f.id, f.name] as const)), [allFolders]);
   const count = cards.folders.length + cards.files.length;
   const { gridRef, window: shown } = useGridWindow(count);
+  useFocusNeighbourOfRemovedCard(gridRef, cards, shown.start);
 
   // Until the grid measures itself again, a list that just shrank is drawn as far as it goes.
   const end = Math.min(shown.end, count);
@@ -149,6 +150,43 @@ function useGridWindow(count: number) {
   }, [update]);
 
   return { gridRef, window: shown };
+}
+
+const cardIdAt = (cards: Cards, index: number) =>
+  index < cards.folders.length ? cards.folders[index]?.id : cards.files[index - cards.folders.length]?.id;
+
+/**
+ * When the card that last had the focus leaves the grid (deleted, moved
+ * away) and the focus fell to the page with it, the card that took its
+ * place, or the one before it at the end, takes the focus.
+ */
+function useFocusNeighbourOfRemovedCard(gridRef: RefObject<HTMLDivElement | null>, cards: Cards, start: number) {
+  const last = useRef<{ id: string; index: number } | null>(null);
+  const startRef = useRef(start);
+  startRef.current = start;
+
+  useLayoutEffect(() => {
+    const grid = gridRef.current;
+    if (!grid) return;
+    const onFocusIn = (event: FocusEvent) => {
+      const card = event.target;
+      if (!(card instanceof HTMLElement) || card.parentElement !== grid || !card.dataset.id) return;
+      last.current = { id: card.dataset.id, index: startRef.current + Array.prototype.indexOf.call(grid.children, card) };
+    };
+    grid.addEventListener('focusin', onFocusIn);
+    return () => grid.removeEventListener('focusin', onFocusIn);
+  }, [gridRef]);
+
+  useLayoutEffect(() => {
+    const grid = gridRef.current;
+    const gone = last.current;
+    if (!grid || !gone || (document.activeElement && document.activeElement !== document.body)) return;
+    const count = cards.folders.length + cards.files.length;
+    if (count === 0 || cards.folders.some((f) => f.id === gone.id) || cards.files.some((f) => f.id === gone.id)) return;
+    const id = cardIdAt(cards, Math.min(gone.index, count - 1));
+    const neighbour = [...grid.children].find((card) => (card as HTMLElement).dataset.id === id);
+    if (neighbour instanceof HTMLElement) neighbour.focus();
+  }, [gridRef, cards]);
 }
 
 /** A focused card about to leave the drawn rows hands the focus to the grid, not to the page's body. */
