@@ -71,6 +71,10 @@ const shows = async (selector: string, text: string) =>
     timeoutMsg: `${selector} never showed ${JSON.stringify(text)}; saw ${JSON.stringify(await b().$(selector).getText())}`,
   });
 
+/** Waits until no dialog is open, without taking a handle on one that is just going away. */
+const dialogClosed = () =>
+  b().waitUntil(() => b().execute(() => !document.querySelector('[role="dialog"]')), { timeoutMsg: 'the dialog never closed' });
+
 async function answerPrompt(text: string | null) {
   const input = await b().$('[role="dialog"] input');
   await input.waitForDisplayed();
@@ -82,7 +86,7 @@ async function answerPrompt(text: string | null) {
     else for (const ch of text) await b().keys(ch);
     await b().keys('Enter');
   }
-  await b().$('[role="dialog"]').waitForExist({ reverse: true });
+  await dialogClosed();
 }
 
 async function chooseMenuItem(cardSelector: string, item: string) {
@@ -124,7 +128,7 @@ describe('library dashboard', () => {
     await chooseMenuItem('.note-card:last-child', 'Delete');
     await shows('[role="dialog"] .dialog-message', 'Delete "Vector spaces (copy)"?');
     await b().$(inside('dialog', 'button', 'Cancel')).click();
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await dialogClosed();
     expect(await cardNames('note')).toEqual(['Vector spaces', 'Vector spaces (copy)']);
     await chooseMenuItem('.note-card:last-child', 'Delete');
     await b().$(inside('dialog', 'button', 'Delete')).click();
