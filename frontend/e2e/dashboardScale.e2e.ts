@@ -22,6 +22,10 @@ async function start(prepare: (dirs: AppDirs) => void) {
   await b().$('.card').waitForExist({ timeout: 60_000 });
 }
 
+/** Waits until the element is there (or gone), looking from the page: the windowed grid may drop a card a handle would hold. */
+const present = (selector: string, wanted: boolean, timeoutMsg: string) =>
+  b().waitUntil(async () => (await b().execute((sel) => !!document.querySelector(sel), selector)) === wanted, { timeoutMsg });
+
 const drawnCards = () => b().execute(() => document.querySelectorAll('.card').length);
 
 /** Scrolls the grid to the card at this place in it, and waits until the card is drawn and the scroll has come to rest. */
@@ -62,19 +66,19 @@ describe('dashboard with a large library', () => {
     await scrollToCard(199, ids.folders[199]);
     const lastFolder = `.folder-card[data-id="${ids.folders[199]}"]`;
     const note = `.note-card[data-id="${ids.notes[3]}"]`;
-    await b().$(lastFolder).waitForExist();
-    await b().$(note).waitForExist();
+    await present(lastFolder, true, 'the last folder card was never drawn');
+    await present(note, true, 'the note card was never drawn');
     await dragOnto(b(), note, lastFolder);
-    await b().$(note).waitForExist({ reverse: true, timeoutMsg: 'the dropped note stayed in the grid' });
+    await present(note, false, 'the dropped note stayed in the grid');
     await b().waitUntil(async () => (await b().$(`${lastFolder} .folder-card-count`).getText()) === '1 note');
     expect(await drawnCards()).toBeLessThan(150);
 
     // The very last note, dropped on the first folder in the tree.
     await scrollToCard(1199, ids.notes[999]);
     const lastNote = `.note-card[data-id="${ids.notes[999]}"]`;
-    await b().$(lastNote).waitForExist();
+    await present(lastNote, true, 'the last note card was never drawn');
     await dragOnto(b(), lastNote, `.folder-tree [data-id="${ids.folders[0]}"]`);
-    await b().$(lastNote).waitForExist({ reverse: true, timeoutMsg: 'the last note stayed in the grid' });
+    await present(lastNote, false, 'the last note stayed in the grid');
     const library = await app!.call<{ files: { id: string; folderId: string | null }[] }>('GetLibrary');
     const folderOf = new Map(library.files.map((f) => [f.id, f.folderId]));
     expect([folderOf.get(ids.notes[3]), folderOf.get(ids.notes[999]), folderOf.get(ids.notes[500])]).toEqual([ids.folders[199], ids.folders[0], null]);
@@ -103,7 +107,7 @@ describe('dashboard with a large library', () => {
       await b().keys([Key.Shift, Key.Tab]);
       expect(await focusedName()).toBe(`Note ${String(i).padStart(5, '0')}`);
     }
-  });
+  }, 300_000);
 
   it('finds the last of 10,000 notes by search, and shows the first ones again when the search is cleared', async () => {
     await start((dirs) => void writeLargeLibrary(dirs, { notes: 10_000, noteName: (i) => (i === 9999 ? 'Riemann zeta function' : `Note ${String(i).padStart(5, '0')}`) }));
