@@ -5,6 +5,7 @@
 import { copyFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
+import { dragOnto } from './dragAndDrop';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { editLibrary, headless, type LibraryEntry } from './libraryFixture';
 import { brokenImageReported, pageSettled } from './pageSignals';
@@ -70,6 +71,10 @@ const shows = async (selector: string, text: string) =>
     timeoutMsg: `${selector} never showed ${JSON.stringify(text)}; saw ${JSON.stringify(await b().$(selector).getText())}`,
   });
 
+/** Waits until no dialog is open, without taking a handle on one that is just going away. */
+const dialogClosed = () =>
+  b().waitUntil(() => b().execute(() => !document.querySelector('[role="dialog"]')), { timeoutMsg: 'the dialog never closed' });
+
 async function answerPrompt(text: string | null) {
   const input = await b().$('[role="dialog"] input');
   await input.waitForDisplayed();
@@ -81,31 +86,13 @@ async function answerPrompt(text: string | null) {
     else for (const ch of text) await b().keys(ch);
     await b().keys('Enter');
   }
-  await b().$('[role="dialog"]').waitForExist({ reverse: true });
+  await dialogClosed();
 }
 
 async function chooseMenuItem(cardSelector: string, item: string) {
   const card = await b().$(cardSelector);
   await card.$('.card-menu-button').click();
   await card.$(`.//button[normalize-space()='${item}']`).click();
-}
-
-/** Drags a card onto a target the way the page sees a real drag: the same transfer object throughout. */
-async function dragOnto(sourceSelector: string, targetSelector: string) {
-  await b().execute(
-    (source, target) => {
-      const transfer = new DataTransfer();
-      const fire = (selector: string, type: string) =>
-        document.querySelector(selector)!.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
-      fire(source, 'dragstart');
-      fire(target, 'dragenter');
-      fire(target, 'dragover');
-      fire(target, 'drop');
-      fire(source, 'dragend');
-    },
-    sourceSelector,
-    targetSelector,
-  );
 }
 
 const library = async () => (await app!.call<{ folders: { id: string; name: string; parentId: string | null }[]; files: LibraryEntry[] }>('GetLibrary'));
@@ -141,7 +128,7 @@ describe('library dashboard', () => {
     await chooseMenuItem('.note-card:last-child', 'Delete');
     await shows('[role="dialog"] .dialog-message', 'Delete "Vector spaces (copy)"?');
     await b().$(inside('dialog', 'button', 'Cancel')).click();
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await dialogClosed();
     expect(await cardNames('note')).toEqual(['Vector spaces', 'Vector spaces (copy)']);
     await chooseMenuItem('.note-card:last-child', 'Delete');
     await b().$(inside('dialog', 'button', 'Delete')).click();
@@ -186,27 +173,27 @@ describe('library dashboard', () => {
     await waitForNames('note', ['Fields', 'Lost proof', 'Rings']);
 
     // onto a folder card, onto a sidebar folder, onto a breadcrumb folder
-    await dragOnto(`.note-card[data-id="${file.Rings}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
+    await dragOnto(b(), `.note-card[data-id="${file.Rings}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
     await waitForNames('note', ['Fields', 'Lost proof']);
     expect(await folderOf('Rings')).toBe(folder.Algebra);
-    await dragOnto(`.note-card[data-id="${file.Fields}"]`, `.folder-tree [data-id="${folder.Groups}"]`);
+    await dragOnto(b(), `.note-card[data-id="${file.Fields}"]`, `.folder-tree [data-id="${folder.Groups}"]`);
     await waitForNames('note', ['Lost proof']);
     expect(await folderOf('Fields')).toBe(folder.Groups);
     await b().$(inside('folder-tree', 'button', 'Groups')).click();
     await waitForNames('note', ['Fields']);
-    await dragOnto(`.note-card[data-id="${file.Fields}"]`, `.breadcrumb [data-id="${folder.Algebra}"]`);
+    await dragOnto(b(), `.note-card[data-id="${file.Fields}"]`, `.breadcrumb [data-id="${folder.Algebra}"]`);
     await waitForNames('note', []);
     expect(await folderOf('Fields')).toBe(folder.Algebra);
 
     // a missing note cannot be dragged
     await b().$(inside('breadcrumb', 'button', 'My Notes')).click();
-    await dragOnto(`.note-card[data-id="${file['Lost proof']}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
+    await dragOnto(b(), `.note-card[data-id="${file['Lost proof']}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
     await pageSettled(b());
     expect(await callsOf('RelocateFile')).not.toContainEqual([file['Lost proof'], folder.Algebra]);
     expect(await folderOf('Lost proof')).toBeNull();
 
     // a folder dropped on itself is refused with a toast
-    await dragOnto(`.folder-card[data-id="${folder.Algebra}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
+    await dragOnto(b(), `.folder-card[data-id="${folder.Algebra}"]`, `.folder-card[data-id="${folder.Algebra}"]`);
     await shows('.toast.toast-error', 'Cannot move a folder into itself');
     expect((await library()).folders.find((f) => f.id === folder.Algebra)!.parentId).toBeNull();
   });
@@ -266,35 +253,51 @@ describe('library dashboard', () => {
     expect(await b().$$('.toast').length).toBe(0);
   });
 
-  it('comes back from a note at the same scroll position with the same cards drawn', async () => {
+  it('comes back from a note at the same scroll position with the same cards in view', async () => {
     await start();
-    const count = 130; // more than one page of cards
+    const count = 130; // more rows than the grid draws at once
     await app!.callAll(Array.from({ length: count }, (_, i) => ['CreateFile', `Note ${String(i).padStart(3, '0')}`, null]));
     await b().refresh();
     await b().$('.note-card').waitForExist();
-    const drawn = () => b().execute(() => document.querySelectorAll('.note-card').length);
-    // Scrolling to the end draws the next page.
-    await b().waitUntil(async () => {
-      await b().execute(() => {
-        const main = document.querySelector('.dashboard-main')!;
-        main.scrollTop = main.scrollHeight;
+    /** The names of the cards wholly inside the visible part of the main area. */
+    const inView = () =>
+      b().execute(() => {
+        const main = document.querySelector('.dashboard-main')!.getBoundingClientRect();
+        return [...document.querySelectorAll('.note-card')]
+          .filter((card) => {
+            const box = card.getBoundingClientRect();
+            return box.top >= main.top && box.bottom <= main.bottom;
+          })
+          .map((card) => card.querySelector('.card-name')!.textContent);
       });
-      return (await drawn()) === count;
-    });
     const before = await b().execute(() => {
       const main = document.querySelector('.dashboard-main')!;
       main.scrollTop = main.scrollHeight / 2;
       return main.scrollTop;
     });
     expect(before).toBeGreaterThan(0);
-    await pageSettled(b());
-    await b().execute(() => (document.querySelectorAll('.note-card')[100] as HTMLElement).click());
+    // Waits until the rows for the new position are drawn and stay put.
+    let seen: string[] = [];
+    await b().waitUntil(async () => {
+      const now = await inView();
+      const stable = now.length > 0 && JSON.stringify(now) === JSON.stringify(seen);
+      seen = now;
+      return stable;
+    });
+    expect(seen).not.toContain('Note 000');
+    await b().execute((name) => {
+      const card = [...document.querySelectorAll<HTMLElement>('.note-card')].find((c) => c.querySelector('.card-name')!.textContent === name);
+      card!.click();
+    }, seen[0]);
     await b().$('.canvas .empty-hint').waitForExist();
     await b().back();
-    await b().$('.dashboard .note-card').waitForExist();
+    // Cards come and go as the grid follows the restored scroll: look for one without holding on to it.
+    await b().waitUntil(() => b().execute(() => !!document.querySelector('.dashboard .note-card')));
     await b().waitUntil(async () => (await b().execute(() => document.querySelector('.dashboard-main')!.scrollTop)) === before, {
       timeoutMsg: 'the dashboard did not come back to its scroll position',
     });
-    expect(await drawn()).toBe(count);
+    await b().waitUntil(async () => JSON.stringify(await inView()) === JSON.stringify(seen), {
+      timeoutMsg: `the cards in view were not those left; saw ${JSON.stringify(seen)} before`,
+    });
   });
 });

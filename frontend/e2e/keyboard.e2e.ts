@@ -7,6 +7,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { Key } from 'webdriverio';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { headless } from './libraryFixture';
+import { pageSettled } from './pageSignals';
 
 let app: RunningApp | undefined;
 
@@ -121,13 +122,16 @@ describe('dashboard from the keyboard', () => {
 
   it('opens a card menu upward near the bottom of the window and closes it when the focus moves on', async () => {
     await start(Array.from({ length: 24 }, (_, i) => `Note ${String(i + 1).padStart(2, '0')}`));
-    await b().waitUntil(async () => (await b().$$('.note-card').length) === 24);
-    const last = await b().execute(() => {
-      const main = document.querySelector('.dashboard-main')!;
-      main.scrollTop = main.scrollHeight;
-      const cards = document.querySelectorAll<HTMLElement>('.note-card');
-      return cards[cards.length - 1].querySelector('.card-name')!.textContent!;
-    });
+    // The grid draws the rows near the view: scroll to the end until the last card is drawn there.
+    const last = 'Note 24';
+    await b().waitUntil(async () =>
+      b().execute((name) => {
+        const main = document.querySelector('.dashboard-main')!;
+        main.scrollTop = main.scrollHeight;
+        return [...document.querySelectorAll('.note-card .card-name')].some((e) => e.textContent === name);
+      }, last),
+    );
+    await pageSettled(b());
     await focusCard(last);
     await b().keys([Key.Shift, Key.F10]);
     await focusIs('button Rename');

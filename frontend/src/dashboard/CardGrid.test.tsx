@@ -1,70 +1,82 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CARDS_PER_PAGE, CardGrid } from './CardGrid';
+import { CardGrid, UNMEASURED_CARDS } from './CardGrid';
 import { folder, note } from '../library/fakeLibrary';
 import type { DashboardActions } from './useDashboardActions';
 import type { DropControl } from './dropTarget';
 import { cleanup, render } from '../testing/render';
-
-type Notify = (entries: { target: Element; isIntersecting: boolean }[]) => void;
-const observers: { notify: Notify; targets: Element[]; disconnected: boolean }[] = [];
+import { SCROLL_AREA_CLASS } from './scrollRoot';
 
 afterEach(async () => {
   await cleanup();
-  vi.unstubAllGlobals();
-  observers.length = 0;
+  vi.restoreAllMocks();
 });
-
-function stubObserver() {
-  vi.stubGlobal(
-    'IntersectionObserver',
-    class {
-      entry;
-      constructor(notify: Notify) {
-        this.entry = { notify, targets: [] as Element[], disconnected: false };
-        observers.push(this.entry);
-      }
-      observe(element: Element) {
-        this.entry.targets.push(element);
-      }
-      unobserve() {}
-      disconnect() {
-        this.entry.disconnected = true;
-      }
-    },
-  );
-}
 
 const actions = {} as DashboardActions;
 const drops = {} as DropControl;
 const folders = [folder('a', 'A'), folder('b', 'B')];
-const files = Array.from({ length: 2 * CARDS_PER_PAGE + 10 }, (_, i) => note(`n${i}`, `Note ${i}`));
-const grid = <CardGrid cards={{ folders, files }} allFolders={folders} counts={new Map()} search="" dragOver={null} actions={actions} drops={drops} />;
-const cards = () => document.querySelectorAll('.card').length;
+const files = Array.from({ length: 2000 }, (_, i) => note(`n${i}`, `Note ${i}`));
+const grid = (
+  <main className={SCROLL_AREA_CLASS}>
+    <CardGrid cards={{ folders, files }} allFolders={folders} counts={new Map()} search="" dragOver={null} actions={actions} drops={drops} />
+  </main>
+);
+const ids = () => [...document.querySelectorAll<HTMLElement>('.card')].map((card) => card.dataset.id);
+const gridElement = () => document.querySelector<HTMLElement>('.card-grid')!;
 
-async function nearTheEnd() {
-  const marker = document.querySelector('.card-grid-more')!;
-  const observer = observers.find((o) => o.targets.includes(marker) && !o.disconnected)!;
-  await act(async () => observer.notify([{ target: marker, isIntersecting: true }]));
+/** Lays the page out as a browser would: 4 columns of 270 px cards with 16 px gaps, in an 800 px scroll area. */
+function layOut() {
+  let scrollTop = 0;
+  const real = window.getComputedStyle;
+  vi.spyOn(window, 'getComputedStyle').mockImplementation((element, pseudo) => {
+    if (!(element as Element).classList.contains('card-grid')) return real(element, pseudo);
+    return { gridTemplateColumns: '216px 216px 216px 216px', rowGap: '16px' } as CSSStyleDeclaration;
+  });
+  vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (this: Element) {
+    const top = this.classList.contains('card-grid') ? -scrollTop : 0;
+    return { top, height: this.classList.contains('card') ? 270 : 0 } as DOMRect;
+  });
+  vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(800);
+  vi.spyOn(Element.prototype, 'scrollTop', 'get').mockImplementation(() => scrollTop);
+  return async (to: number) => {
+    scrollTop = to;
+    await act(async () => document.querySelector(`.${SCROLL_AREA_CLASS}`)!.dispatchEvent(new Event('scroll')));
+  };
 }
 
-describe('CardGrid paging', () => {
-  it('draws a page of cards, folders first, and adds a page each time the end comes near', async () => {
-    stubObserver();
+describe('CardGrid windowing', () => {
+  it('draws only the rows near the view, folders first, with padding standing in for the rest', async () => {
+    const scrollTo = layOut();
     await render(grid);
-    expect(cards()).toBe(CARDS_PER_PAGE);
-    expect(document.querySelectorAll('.folder-card')).toHaveLength(2);
-    await nearTheEnd();
-    expect(cards()).toBe(2 * CARDS_PER_PAGE);
-    await nearTheEnd();
-    expect(cards()).toBe(folders.length + files.length);
-    expect(document.querySelector('.card-grid-more')).toBeNull();
+    // 3 rows in view and 2 below: 20 cards, of which the 2 folders come first
+    expect(ids()).toEqual(['a', 'b', ...files.slice(0, 18).map((f) => f.id)]);
+    const rows = Math.ceil(2002 / 4);
+    expect(gridElement().style.paddingTop).toBe('0px');
+    expect(gridElement().style.paddingBottom).toBe(`${(rows - 5) * 286}px`);
+
+    await scrollTo(286 * 400);
+    const drawn = ids();
+    expect(drawn).toHaveLength(4 * 7);
+    expect(drawn[0]).toBe(`n${398 * 4 - 2}`);
+    expect(gridElement().style.paddingTop).toBe(`${398 * 286}px`);
+
+    await scrollTo(rows * 286);
+    expect(ids().at(-1)).toBe('n1999');
+    expect(gridElement().style.paddingBottom).toBe('0px');
   });
 
-  it('without an observer draws every card at once', async () => {
-    vi.stubGlobal('IntersectionObserver', undefined);
+  it('gives the focus to the grid when the focused card scrolls out of the drawn rows', async () => {
+    const scrollTo = layOut();
     await render(grid);
-    expect(cards()).toBe(folders.length + files.length);
-    expect(document.querySelector('.card-grid-more')).toBeNull();
+    document.querySelector<HTMLElement>('.note-card[data-id="n3"]')!.focus();
+    await scrollTo(286);
+    expect(document.activeElement).toBe(document.querySelector('.note-card[data-id="n3"]'));
+    await scrollTo(286 * 100);
+    expect(document.activeElement).toBe(gridElement());
+  });
+
+  it('without layout draws the first cards only', async () => {
+    await render(grid);
+    expect(ids()).toHaveLength(UNMEASURED_CARDS);
   });
 });

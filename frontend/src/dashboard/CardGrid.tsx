@@ -1,26 +1,24 @@
 // The grid: folder cards first, then note cards, or the line saying there are
-// none. A large library is drawn a page of cards at a time: the next page is
-// added when the end of the grid comes near the visible part of the page, so
-// opening a folder of thousands of notes costs only what fits on screen.
+// none. Only the rows near the visible part of the page are drawn (see
+// gridWindow.ts), so a folder of ten thousand notes holds as many cards in
+// the page as one of a hundred, and scrolling anywhere costs one screen.
 
-import { memo, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import type { LibraryFolder } from '../bridge/types';
 import { FolderCard, NoteCard } from './Cards';
 import type { DropControl } from './dropTarget';
 import { emptyGridLine, folderCountText, isSearching, type Cards } from './gridContents';
+import { gridWindow, type GridLayout, type GridWindow } from './gridWindow';
 import { ImportIcon, NewNoteIcon } from './icons';
 import { scrollRootOf } from './scrollRoot';
 import type { DashboardActions } from './useDashboardActions';
 
-export const CARDS_PER_PAGE = 120;
+/** Cards drawn before the grid has measured itself, and always where nothing is laid out. */
+export const UNMEASURED_CARDS = 120;
 
 interface CardGridProps {
   cards: Cards;
   allFolders: LibraryFolder[];
-  /** Cards drawn at first (a whole number of pages), to come back to where the user was. */
-  initialLimit?: number;
-  /** Kept up to date with how many cards are drawn. */
-  loadedCards?: { current: number };
   /** What each folder holds directly, by folder id. */
   counts: Map<string, { folders: number; notes: number }>;
   search: string;
@@ -29,52 +27,53 @@ interface CardGridProps {
   drops: DropControl;
 }
 
-export const CardGrid = memo(function CardGrid({
-  cards,
-  allFolders,
-  initialLimit = CARDS_PER_PAGE,
-  loadedCards,
-  counts,
-  search,
-  dragOver,
-  actions,
-  drops,
-}: CardGridProps) {
+export const CardGrid = memo(function CardGrid({ cards, allFolders, counts, search, dragOver, actions, drops }: CardGridProps) {
   const folderNames = useMemo(() => new Map(allFolders.map((f) => [f.id, f.name] as const)), [allFolders]);
-  // Without an observer there is no way to learn about scrolling: everything is drawn at once.
-  const [limit, setLimit] = useState(() =>
-    typeof IntersectionObserver === 'undefined' ? Infinity : Math.max(CARDS_PER_PAGE, Math.ceil(initialLimit / CARDS_PER_PAGE) * CARDS_PER_PAGE),
-  );
-  if (loadedCards) loadedCards.current = limit;
-  const folders = cards.folders.slice(0, limit);
-  const files = cards.files.slice(0, Math.max(0, limit - folders.length));
-  const more = cards.folders.length + cards.files.length > limit;
+  const count = cards.folders.length + cards.files.length;
+  const { gridRef, window: shown } = useGridWindow(count);
+  useFocusNeighbourOfRemovedCard(gridRef, cards, shown.start);
+
+  // Until the grid measures itself again, a list that just shrank is drawn as far as it goes.
+  const end = Math.min(shown.end, count);
+  const drawn = [];
+  for (let index = Math.min(shown.start, end); index < end; index++) {
+    if (index < cards.folders.length) {
+      const folder = cards.folders[index];
+      drawn.push(
+        <FolderCard
+          key={folder.id}
+          folder={folder}
+          contents={folderCountText(counts.get(folder.id) ?? { folders: 0, notes: 0 })}
+          highlighted={dragOver === `card:${folder.id}`}
+          actions={actions}
+          drops={drops}
+        />,
+      );
+    } else {
+      const file = cards.files[index - cards.folders.length];
+      drawn.push(
+        <NoteCard
+          key={file.id}
+          file={file}
+          folderName={file.folderId === null ? '' : (folderNames.get(file.folderId) ?? '')}
+          actions={actions}
+          drops={drops}
+        />,
+      );
+    }
+  }
 
   return (
     <>
-      <div className="card-grid">
-        {folders.map((folder) => (
-          <FolderCard
-            key={folder.id}
-            folder={folder}
-            contents={folderCountText(counts.get(folder.id) ?? { folders: 0, notes: 0 })}
-            highlighted={dragOver === `card:${folder.id}`}
-            actions={actions}
-            drops={drops}
-          />
-        ))}
-        {files.map((file) => (
-          <NoteCard
-            key={file.id}
-            file={file}
-            folderName={file.folderId === null ? '' : (folderNames.get(file.folderId) ?? '')}
-            actions={actions}
-            drops={drops}
-          />
-        ))}
+      <div
+        ref={gridRef}
+        className="card-grid"
+        // Takes the focus when the focused card scrolls out of the drawn rows, so it stays in the grid.
+        tabIndex={-1}
+        style={{ paddingTop: shown.padTop, paddingBottom: shown.padBottom }}
+      >
+        {drawn}
       </div>
-      {/* A fresh marker per page, so that one still in view after growing reports again. */}
-      {more && <MoreMarker key={limit} onNear={() => setLimit((shown) => shown + CARDS_PER_PAGE)} />}
       {cards.files.length === 0 &&
         (cards.folders.length === 0 && !isSearching(search) ? (
           <EmptyFolder actions={actions} />
@@ -84,6 +83,119 @@ export const CardGrid = memo(function CardGrid({
     </>
   );
 });
+
+/** Reads the grid's columns, row height and place in its scroll area; null where nothing is laid out. */
+function measureGrid(grid: HTMLElement): GridLayout | null {
+  const first = grid.firstElementChild;
+  if (!first) return null;
+  const style = getComputedStyle(grid);
+  const columns = style.gridTemplateColumns.split(' ').filter((track) => track.endsWith('px')).length;
+  const cardHeight = first.getBoundingClientRect().height;
+  if (columns === 0 || !(cardHeight > 0)) return null;
+  const root = scrollRootOf(grid);
+  const gridBox = grid.getBoundingClientRect();
+  const rootTop = root ? root.getBoundingClientRect().top + root.clientTop : 0;
+  const scrollTop = root ? root.scrollTop : window.scrollY;
+  return {
+    columns,
+    rowPitch: cardHeight + (parseFloat(style.rowGap) || 0),
+    gridTop: gridBox.top - rootTop + scrollTop,
+    scrollTop,
+    viewHeight: root ? root.clientHeight : window.innerHeight,
+  };
+}
+
+const sameWindow = (a: GridWindow, b: GridWindow) =>
+  a.start === b.start && a.end === b.end && a.padTop === b.padTop && a.padBottom === b.padBottom;
+
+/** The cards to draw for the current scroll position, kept up to date as the user scrolls, resizes or moves the focus. */
+function useGridWindow(count: number) {
+  const gridRef = useRef<HTMLDivElement>(null);
+  const [shown, setShown] = useState<GridWindow>(() => ({ start: 0, end: Math.min(count, UNMEASURED_CARDS), padTop: 0, padBottom: 0 }));
+  const current = useRef(shown);
+  current.current = shown;
+  const countRef = useRef(count);
+  countRef.current = count;
+
+  const update = useCallback(() => {
+    const grid = gridRef.current;
+    if (!grid) return;
+    const layout = measureGrid(grid);
+    const total = countRef.current;
+    const next = layout ? gridWindow(total, layout) : { start: 0, end: Math.min(total, UNMEASURED_CARDS), padTop: 0, padBottom: 0 };
+    if (sameWindow(next, current.current)) return;
+    keepFocusInGrid(grid, current.current.start, next);
+    current.current = next;
+    setShown(next);
+  }, []);
+
+  // Measured before the first paint and again whenever the list changes, so no frame shows the wrong rows.
+  useLayoutEffect(update, [count, update]);
+
+  useLayoutEffect(() => {
+    const grid = gridRef.current;
+    if (!grid) return;
+    const root = scrollRootOf(grid) ?? window;
+    root.addEventListener('scroll', update, { passive: true });
+    // Focusing a card scrolls it into view at once; the rows after it must be there before the next key.
+    grid.addEventListener('focusin', update);
+    const resizes = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
+    if (resizes && root instanceof Element) resizes.observe(root);
+    resizes?.observe(grid);
+    return () => {
+      root.removeEventListener('scroll', update);
+      grid.removeEventListener('focusin', update);
+      resizes?.disconnect();
+    };
+  }, [update]);
+
+  return { gridRef, window: shown };
+}
+
+const cardIdAt = (cards: Cards, index: number) =>
+  index < cards.folders.length ? cards.folders[index]?.id : cards.files[index - cards.folders.length]?.id;
+
+/**
+ * When the card that last had the focus leaves the grid (deleted, moved
+ * away) and the focus fell to the page with it, the card that took its
+ * place, or the one before it at the end, takes the focus.
+ */
+function useFocusNeighbourOfRemovedCard(gridRef: RefObject<HTMLDivElement | null>, cards: Cards, start: number) {
+  const last = useRef<{ id: string; index: number } | null>(null);
+  const startRef = useRef(start);
+  startRef.current = start;
+
+  useLayoutEffect(() => {
+    const grid = gridRef.current;
+    if (!grid) return;
+    const onFocusIn = (event: FocusEvent) => {
+      const card = event.target;
+      if (!(card instanceof HTMLElement) || card.parentElement !== grid || !card.dataset.id) return;
+      last.current = { id: card.dataset.id, index: startRef.current + Array.prototype.indexOf.call(grid.children, card) };
+    };
+    grid.addEventListener('focusin', onFocusIn);
+    return () => grid.removeEventListener('focusin', onFocusIn);
+  }, [gridRef]);
+
+  useLayoutEffect(() => {
+    const grid = gridRef.current;
+    const gone = last.current;
+    if (!grid || !gone || (document.activeElement && document.activeElement !== document.body)) return;
+    const count = cards.folders.length + cards.files.length;
+    if (count === 0 || cards.folders.some((f) => f.id === gone.id) || cards.files.some((f) => f.id === gone.id)) return;
+    const id = cardIdAt(cards, Math.min(gone.index, count - 1));
+    const neighbour = [...grid.children].find((card) => (card as HTMLElement).dataset.id === id);
+    if (neighbour instanceof HTMLElement) neighbour.focus();
+  }, [gridRef, cards]);
+}
+
+/** A focused card about to leave the drawn rows hands the focus to the grid, not to the page's body. */
+function keepFocusInGrid(grid: HTMLElement, start: number, next: GridWindow) {
+  const focused = document.activeElement;
+  if (!(focused instanceof HTMLElement) || focused.parentElement !== grid) return;
+  const index = start + Array.prototype.indexOf.call(grid.children, focused);
+  if (index < next.start || index >= next.end) grid.focus({ preventScroll: true });
+}
 
 /** A place with nothing in it says what to do first. */
 function EmptyFolder({ actions }: { actions: DashboardActions }) {
@@ -103,25 +215,4 @@ function EmptyFolder({ actions }: { actions: DashboardActions }) {
       </div>
     </div>
   );
-}
-
-function MoreMarker({ onNear }: { onNear: () => void }) {
-  const ref = useRef<HTMLDivElement>(null);
-  const latest = useRef(onNear);
-  latest.current = onNear;
-  useEffect(() => {
-    const element = ref.current;
-    if (!element) return;
-    const observer = new IntersectionObserver(
-      (entries) => {
-        if (!entries.some((entry) => entry.isIntersecting)) return;
-        observer.disconnect();
-        latest.current();
-      },
-      { root: scrollRootOf(element), rootMargin: '800px 0px' },
-    );
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-  return <div ref={ref} className="card-grid-more" aria-hidden="true" />;
 }

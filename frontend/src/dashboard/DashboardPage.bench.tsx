@@ -6,7 +6,7 @@ import { act } from 'react';
 import { afterAll, beforeAll, it } from 'vitest';
 import { reportTimes } from '../../bench/stats';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
-import { CARDS_PER_PAGE } from './CardGrid';
+import { UNMEASURED_CARDS } from './CardGrid';
 import { folder, note } from '../library/fakeLibrary';
 import { DashboardUnderTest, installDashboardBackend } from '../testing/dashboardUnderTest';
 import { cleanup, render, settle, typeInto } from '../testing/render';
@@ -69,8 +69,8 @@ async function showDashboard() {
   await settle();
 }
 
-/** The grid draws one page of cards until the user scrolls near its end. */
-const firstPage = CARDS_PER_PAGE - FOLDERS;
+/** Without layout (jsdom) the grid draws the cards it draws before measuring itself. */
+const firstPage = UNMEASURED_CARDS - FOLDERS;
 const noteCards = () => document.querySelectorAll('.note-card').length;
 const typesetPreviews = () => document.querySelectorAll('.note-card-preview:has(.katex)').length;
 

@@ -285,6 +285,14 @@ describe('dashboard page', () => {
     await afterDialog();
     expect(fake.bridge.callsOf('DeleteFile')).toEqual([['n-top']]);
     expect(cardNames('note')).toEqual(['Blank', 'Lost note']);
+    // The last card gone: the one before it has the focus, not the page.
+    expect(document.activeElement).toBe(noteCard('n-lost'));
+    await chooseMenuItem(noteCard('n-empty'), 'Delete');
+    await click(button('Delete', dialog()!));
+    await afterDialog();
+    expect(cardNames('note')).toEqual(['Lost note']);
+    // The card that took the deleted one's place.
+    expect(document.activeElement).toBe(noteCard('n-lost'));
   });
 
   it('a missing note offers only "Remove from library", which deletes its entry after confirmation', async () => {

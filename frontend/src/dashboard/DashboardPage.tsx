@@ -92,14 +92,10 @@ function Dashboard() {
     return () => document.removeEventListener('keydown', onKeyDown);
   }, [actions, focusSearch]);
 
-  // Coming back from a note: the same cards drawn, scrolled back to the same place.
+  // Coming back from a note: scrolled back to the same place.
   const [returnPosition] = useState(() => returnPositionFor(current ?? ''));
-  const loadedCards = useRef(0);
   const scrollTop = useRef(0);
-  useEffect(
-    () => () => rememberReturnPosition({ folder: current ?? '', scrollTop: scrollTop.current, loadedCards: loadedCards.current }),
-    [current],
-  );
+  useEffect(() => () => rememberReturnPosition({ folder: current ?? '', scrollTop: scrollTop.current }), [current]);
 
   const restored = useRef(false);
   useEffect(() => {
@@ -227,8 +223,6 @@ function Dashboard() {
                 key={current ?? ''}
                 cards={cards}
                 allFolders={folders}
-                initialLimit={returnPosition?.loadedCards}
-                loadedCards={loadedCards}
                 counts={counts}
                 search={gridSearch}
                 dragOver={dragOver?.startsWith('card:') ? dragOver : null}

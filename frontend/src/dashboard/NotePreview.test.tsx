@@ -1,11 +1,13 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { NotePreview } from './NotePreview';
+import { cachedPreview, clearPreviewCache, keepPreview, PREVIEW_CACHE_ENTRIES } from './previewCache';
 import { cleanup, render, waitUntil } from '../testing/render';
 
 afterEach(async () => {
   await cleanup();
   vi.unstubAllGlobals();
+  clearPreviewCache();
 });
 
 const hostile = [
@@ -86,5 +88,39 @@ describe('NotePreview', () => {
     await act(async () => notify([{ target: preview, isIntersecting: true }]));
     await typeset(preview);
     expect(preview.querySelector('.katex')).not.toBeNull();
+  });
+
+  it('shows a preview typeset before from the cache, keeps what it typesets, and typesets a changed one anew', async () => {
+    const kept = document.createElement('div');
+    kept.innerHTML = '<span class="katex">kept copy</span>';
+    keepPreview('<p>$a^2$</p>', kept);
+    const again = await render(<NotePreview html="<p>$a^2$</p>" />);
+    expect(again.container.querySelector('.note-card-preview')!.textContent).toBe('kept copy');
+
+    const changed = await render(<NotePreview html="<p>$b^2$ changed</p>" />);
+    const preview = changed.container.querySelector('.note-card-preview')!;
+    await typeset(preview);
+    expect(preview.querySelector('.katex')).not.toBeNull();
+    expect(cachedPreview('<p>$b^2$ changed</p>')!.textContent).toBe(preview.textContent);
+  });
+});
+
+describe('previewCache', () => {
+  it('hands out copies and forgets the least recently used entry once full', () => {
+    const typeset = (text: string) => {
+      const element = document.createElement('div');
+      element.innerHTML = `<span class="katex">${text}</span>`;
+      return element;
+    };
+    keepPreview('oldest', typeset('0'));
+    for (let i = 1; i < PREVIEW_CACHE_ENTRIES; i++) keepPreview(`html ${i}`, typeset(String(i)));
+    // Using the oldest makes it the youngest: the next one to go is "html 1".
+    const copy = cachedPreview('oldest')!;
+    expect(copy.textContent).toBe('0');
+    copy.firstChild!.textContent = 'changed by its card';
+    keepPreview('one more', typeset('x'));
+    expect(cachedPreview('oldest')!.textContent).toBe('0');
+    expect(cachedPreview('html 1')).toBeNull();
+    expect(cachedPreview('html 2')!.textContent).toBe('2');
   });
 });

@@ -1,9 +1,11 @@
 // The preview area of a note card: the cleaned preview HTML with its
 // mathematics typeset. The work is done only once the card comes near the
 // visible part of the page, so a library of thousands of notes opens quickly,
-// and in short slices, so a scroll jump never holds the page.
+// and in short slices, so a scroll jump never holds the page. A preview typeset
+// once is kept (previewCache.ts) and shown again at once.
 
 import { memo, useEffect, useRef } from 'react';
+import { cachedPreview, keepPreview } from './previewCache';
 import { sanitizePreview } from './previewHtml';
 import { scrollRootOf } from './scrollRoot';
 import { queuePreviewWork } from './previewQueue';
@@ -59,10 +61,16 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
     if (!element) return;
     let withdraw = () => {};
     const stopWatching = whenVisible(element, () => {
+      const kept = cachedPreview(html);
+      if (kept) {
+        element.replaceChildren(kept);
+        return;
+      }
       withdraw = queuePreviewWork(() => {
         element.replaceChildren(sanitizePreview(html));
         try {
           typesetPreview(element);
+          keepPreview(html, element);
         } catch (error) {
           // The cleaned text stays readable even when typesetting gives up.
           console.error('Failed to typeset a preview:', error);

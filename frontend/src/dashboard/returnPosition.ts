@@ -1,16 +1,13 @@
-// Where the dashboard was when the user left it for a note: the folder, how
-// far its main area was scrolled and how many cards had been drawn. Kept in
-// memory for the life of the interface, so coming back from a
-// note shows the same cards at the same place. The dashboard stays mounted
-// while the user moves between folders, so only a return reads it; opening a
-// folder from the tree still starts at its top.
+// Where the dashboard was when the user left it for a note: the folder and how
+// far its main area was scrolled. Kept in memory for the life of the
+// interface, so coming back from a note shows the same place. The dashboard
+// stays mounted while the user moves between folders, so only a return reads
+// it; opening a folder from the tree still starts at its top.
 
 export interface ReturnPosition {
   /** The folder shown ("" for the top level). */
   folder: string;
   scrollTop: number;
-  /** Cards drawn: at least this many are drawn again before scrolling back. */
-  loadedCards: number;
 }
 
 let saved: ReturnPosition | null = null;

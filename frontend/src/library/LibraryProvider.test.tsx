@@ -121,6 +121,8 @@ describe('LibraryProvider', () => {
     fake.folders.push(folder('f2', 'Outside'));
     fake.files.push(note('n2', 'Outside'));
     const answer = await run(() => member(library));
+    // Some members answer before their reload, which goes on in the background.
+    await settle();
     expect(fake.bridge.callsOf(operation).at(-1)).toEqual(args);
     if (operation !== 'GetLibrary') expect(answer).toMatchObject({ success: true });
     expect(library.files.some((f) => f.id === 'n2')).toBe(true);
@@ -134,6 +136,7 @@ describe('LibraryProvider', () => {
       fake.bridge.handlers[operation] = () => ({ success: false, error: 'nope' });
       await mount();
       const answer = await run(() => member(library));
+      await settle();
       if (operation !== 'CreateFile' && operation !== 'CreateFolder') expect(answer).toEqual({ success: false, error: 'nope' });
       expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
     },
@@ -156,5 +159,56 @@ describe('LibraryProvider', () => {
       await first;
     });
     expect(library.files.map((f) => f.id)).toEqual(['new']);
+  });
+
+  // Members whose answer says enough: what the lists show before the reload has answered.
+  const atOnce: [string, (l: LibraryState) => Promise<unknown>, (lists: { folders: string[]; files: string[] }) => void][] = [
+    ['createFile', (l) => l.createFile('Fields', 'f1'), ({ files }) => expect(files).toContain('Fields in f1')],
+    ['createFolder', (l) => l.createFolder('Geometry', null), ({ folders }) => expect(folders).toContain('Geometry in top')],
+    ['renameFile', (l) => l.renameFile('n1', 'Rings'), ({ files }) => expect(files).toEqual(['Rings in top', 'Inner in f2'])],
+    ['renameFolder', (l) => l.renameFolder('f1', 'Analysis'), ({ folders }) => expect(folders).toEqual(['Analysis in top', 'Sub in f1'])],
+    ['relocateFile', (l) => l.relocateFile('n1', 'f2'), ({ files }) => expect(files).toEqual(['Groups in f2', 'Inner in f2'])],
+    ['relocateFolder', (l) => l.relocateFolder('f2', null), ({ folders }) => expect(folders).toEqual(['Algebra in top', 'Sub in top'])],
+    ['deleteFile', (l) => l.deleteFile('n1'), ({ files }) => expect(files).toEqual(['Inner in f2'])],
+    ['deleteFolder', (l) => l.deleteFolder('f1'), ({ folders, files }) => expect([folders, files]).toEqual([[], ['Groups in top']])],
+  ];
+
+  it.each(atOnce)('%s shows its change before the reload answers, then takes the reloaded lists', async (_name, member, check) => {
+    const fake = installFakeLibrary([folder('f1', 'Algebra'), folder('f2', 'Sub', 'f1')], [note('n1', 'Groups'), note('n2', 'Inner', 'f2')]);
+    await mount();
+    const reloads: ((value: unknown) => void)[] = [];
+    const answerFromFake = fake.bridge.handlers.GetLibrary;
+    fake.bridge.handlers.GetLibrary = () => new Promise((resolve) => reloads.push(() => resolve(answerFromFake())));
+    await run(() => member(library));
+    const shown = () => ({
+      folders: library.folders.map((f) => `${f.name} in ${f.parentId ?? 'top'}`),
+      files: library.files.map((f) => `${f.name} in ${f.folderId ?? 'top'}`),
+    });
+    check(shown());
+    expect(reloads).toHaveLength(1);
+    // The backend's own answer wins: here another program also added a note meanwhile.
+    fake.files.push(note('n9', 'Outside'));
+    await act(async () => reloads[0](undefined));
+    await settle();
+    const reloaded = shown();
+    expect(reloaded.files).toContain('Outside in top');
+    check({ ...reloaded, files: reloaded.files.filter((f) => f !== 'Outside in top') });
+  });
+
+  it('a reload started before a change is applied does not undo it', async () => {
+    const fake = installFakeLibrary([], [note('n1', 'Old name')]);
+    await mount();
+    const reloads: ((value: unknown) => void)[] = [];
+    fake.bridge.handlers.GetLibrary = () => new Promise((resolve) => reloads.push(resolve));
+    let refreshed!: Promise<void>;
+    await act(async () => {
+      refreshed = library.refreshLibrary();
+    });
+    await run(() => library.renameFile('n1', 'New name'));
+    await act(async () => {
+      reloads[0]({ success: true, folders: [], files: [note('n1', 'Old name')] });
+      await refreshed;
+    });
+    expect(library.files.map((f) => f.name)).toEqual(['New name']);
   });
 });

@@ -1,6 +1,9 @@
 // The library lists shared by every page. It lives outside the router, so a
 // page that comes back shows the lists at once. Every change goes through one
-// of its members, which reloads the lists after a successful answer.
+// of its members. Where the operation's answer says enough (create, rename,
+// move, delete), the member applies the change to the lists at once and
+// reloads them in the background, so they never drift from the file; the
+// others wait for the reload.
 
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import {
@@ -17,6 +20,19 @@ import {
   RenameFile,
   RenameFolder,
 } from '../bridge/operations';
+import {
+  fileAdded,
+  fileDeleted,
+  fileMoved,
+  fileRenamed,
+  folderAdded,
+  folderDeleted,
+  folderMoved,
+  folderRenamed,
+  indexTime,
+  type LibraryLists,
+  type ListsChange,
+} from './libraryChanges';
 import type {
   FileIdResult,
   LibraryFile,
@@ -52,8 +68,8 @@ export interface LibraryState {
 const LibraryContext = createContext<LibraryState | null>(null);
 
 export function LibraryProvider({ children }: { children: ReactNode }) {
-  const [folders, setFolders] = useState<LibraryFolder[]>([]);
-  const [files, setFiles] = useState<LibraryFile[]>([]);
+  const [lists, setLists] = useState<LibraryLists>({ folders: [], files: [] });
+  const { folders, files } = lists;
   const [loading, setLoading] = useState(true);
   // Reloads can finish out of order; only the latest one may replace the lists.
   const latestLoad = useRef(0);
@@ -66,19 +82,34 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
       return;
     }
     if (ticket !== latestLoad.current) return;
-    if (which === 'both') setFolders(answer.folders ?? []);
-    setFiles(answer.files ?? []);
+    const loaded = answer.files ?? [];
+    setLists((old) => ({ folders: which === 'both' ? (answer.folders ?? []) : old.folders, files: loaded }));
   }, []);
 
   useEffect(() => {
     load('both').finally(() => setLoading(false));
   }, [load]);
 
+  // Applies a change at once; a reload already on its way may not know of it, so it is discarded.
+  const apply = useCallback((change: ListsChange) => {
+    latestLoad.current++;
+    setLists(change);
+  }, []);
+
   const value = useMemo<LibraryState>(() => {
-    /** Runs an operation and reloads the given lists when it succeeded. */
+    /** Runs an operation and, when it succeeded, reloads the given lists before answering. */
     async function change<T extends Result>(call: () => Promise<T>, reload: 'both' | 'files' = 'both'): Promise<T> {
       const answer = await call();
       if (answer.success) await load(reload);
+      return answer;
+    }
+    /** Runs an operation and, when it succeeded, applies what it did at once and reloads in the background. */
+    async function changeAtOnce<T extends Result>(call: () => Promise<T>, changed: (answer: T) => ListsChange, reload: 'both' | 'files' = 'both'): Promise<T> {
+      const answer = await call();
+      if (answer.success) {
+        apply(changed(answer));
+        void load(reload);
+      }
       return answer;
     }
     return {
@@ -86,25 +117,33 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
       files,
       loading,
       createFile: async (name, folderId) => {
-        const answer = await change(() => CreateFile(name, folderId));
+        const answer = await changeAtOnce(
+          () => CreateFile(name, folderId),
+          ({ fileId, path }) => fileAdded({ id: fileId, name, path, folderId, addedAt: indexTime(), lastOpenedAt: '', preview: '' }),
+        );
         return answer.success ? answer.fileId : null;
       },
       createFolder: async (name, parentId) => {
-        const answer = await change(() => CreateFolder(name, parentId));
+        const answer = await changeAtOnce(
+          () => CreateFolder(name, parentId),
+          ({ folderId, updatedAt }) => folderAdded({ id: folderId, name, parentId, updatedAt }),
+        );
         return answer.success ? answer.folderId : null;
       },
       openFile: (fileId) => change(() => OpenFileFromLibrary(fileId), 'files'),
       importFile: (folderId) => change(() => ImportFile(folderId)),
-      deleteFile: (fileId) => change(() => DeleteFile(fileId)),
-      deleteFolder: (folderId) => change(() => DeleteFolder(folderId)),
-      renameFile: (fileId, name) => change(() => RenameFile(fileId, name), 'files'),
-      renameFolder: (folderId, name) => change(() => RenameFolder(folderId, name)),
+      deleteFile: (fileId) => changeAtOnce(() => DeleteFile(fileId), () => fileDeleted(fileId)),
+      deleteFolder: (folderId) => changeAtOnce(() => DeleteFolder(folderId), () => folderDeleted(folderId)),
+      renameFile: (fileId, name) => changeAtOnce(() => RenameFile(fileId, name), () => fileRenamed(fileId, name), 'files'),
+      renameFolder: (folderId, name) =>
+        changeAtOnce(() => RenameFolder(folderId, name), ({ updatedAt }) => folderRenamed(folderId, name, updatedAt)),
       copyFile: (fileId, folderId) => change(() => CopyFile(fileId, folderId)),
-      relocateFile: (fileId, folderId) => change(() => RelocateFile(fileId, folderId)),
-      relocateFolder: (folderId, parentId) => change(() => RelocateFolder(folderId, parentId)),
+      relocateFile: (fileId, folderId) => changeAtOnce(() => RelocateFile(fileId, folderId), () => fileMoved(fileId, folderId)),
+      relocateFolder: (folderId, parentId) =>
+        changeAtOnce(() => RelocateFolder(folderId, parentId), ({ updatedAt }) => folderMoved(folderId, parentId, updatedAt)),
       refreshLibrary: () => load('both'),
     };
-  }, [folders, files, loading, load]);
+  }, [folders, files, loading, load, apply]);
 
   return <LibraryContext.Provider value={value}>{children}</LibraryContext.Provider>;
 }

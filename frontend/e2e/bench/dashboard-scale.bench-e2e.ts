@@ -1,0 +1,188 @@
+// The dashboard with 1,000 and 10,000 realistic notes (previews up to 1,500
+// bytes, every other one with formulas, some with images), timed in the
+// application's WebKit view to the painted frame: the first screen after a
+// reload, scrolling page by page to the end, a search keystroke that changes
+// the grid and a rename until the grid shows it, with the web process's
+// memory after the scroll. Yardsticks from the same run: the 1,000-note
+// library for the first screen, an idle frame for the keystroke, and a
+// GetLibrary from the page (what each change cost before it was applied at
+// once) for the rename. Targets: first screen at 10,000 within 1.3x of 1,000;
+// scroll to the end at 10,000 within 10 s and 400 MB; keystroke 50 ms or
+// less; rename 200 ms or less. A benchmark: it prints figures.
+
+import { readdirSync, readFileSync } from 'node:fs';
+import { it } from 'vitest';
+import { loadAverage, median, reportTimes } from '../../bench/stats';
+import { launchApp, type RunningApp } from '../harness';
+import { writeLargeLibrary } from '../largeLibrary';
+
+const SIZES = [1000, 10_000];
+const ROUNDS = 5;
+
+/** The resident memory of the app's web process, in MB: the one that shares the test's home folder. */
+function webProcessMegabytes(app: RunningApp): number {
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProc')) continue;
+      if (!readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').includes(`HOME=${app.dirs.home}`)) continue;
+      const rss = /VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+      if (rss) return Number(rss[1]) / 1024;
+    } catch {
+      // a process that ended or is not ours
+    }
+  }
+  return NaN;
+}
+
+/** After a reload: ms from the start of the page to the frame that first shows note cards, and to the one with every preview in view typeset. */
+async function firstScreen(app: RunningApp): Promise<[number, number]> {
+  await app.browser.refresh();
+  return app.browser.executeAsync((done: (times: [number, number]) => void) => {
+    let cardsAt = 0;
+    const previewsInView = () => {
+      const main = document.querySelector('.dashboard-main')!.getBoundingClientRect();
+      const inView = [...document.querySelectorAll('.note-card-preview')].filter((p) => p.getBoundingClientRect().top < main.bottom);
+      return inView.length > 0 && inView.every((p) => p.hasChildNodes());
+    };
+    const frame = () => {
+      if (!cardsAt && document.querySelector('.note-card')) cardsAt = performance.now();
+      if (cardsAt && previewsInView()) return done([cardsAt, performance.now()]);
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+}
+
+/** Pages down one screen a frame until the end, as a held Page Down does; answers ms until the last card is painted. */
+const scrollToEnd = (app: RunningApp) =>
+  app.browser.executeAsync((done: (ms: number) => void) => {
+    const main = document.querySelector<HTMLElement>('.dashboard-main')!;
+    main.scrollTop = 0;
+    const start = performance.now();
+    const step = () => {
+      const atEnd = main.scrollTop + main.clientHeight >= main.scrollHeight - 1;
+      const last = document.querySelector('.card-grid')!.lastElementChild;
+      if (atEnd && last && last.getBoundingClientRect().bottom <= main.getBoundingClientRect().bottom + 1) return done(performance.now() - start);
+      main.scrollTop += main.clientHeight;
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+
+/** Types into the search box as the keyboard does and answers ms until the frame after the grid changed. */
+const keystroke = (app: RunningApp, text: string) =>
+  app.browser.executeAsync((value: string, done: (ms: number) => void) => {
+    const input = document.querySelector<HTMLInputElement>('.search-input')!;
+    const grid = document.querySelector('.card-grid')!;
+    const before = grid.firstElementChild?.getAttribute('data-id');
+    const start = performance.now();
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, value);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    const frame = () => {
+      const now = document.querySelector('.card-grid')?.firstElementChild?.getAttribute('data-id');
+      if (now !== before) return requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+      requestAnimationFrame(frame);
+    };
+    frame();
+  }, text);
+
+/** One frame of an idle page, measured the same way: the yardstick for the keystroke. */
+const idleFrame = (app: RunningApp) =>
+  app.browser.executeAsync((done: (ms: number) => void) => {
+    const start = performance.now();
+    requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+  });
+
+/** Renames the first note through its menu and dialog; answers ms from Enter to the frame that shows the new name. */
+async function rename(app: RunningApp, name: string): Promise<number> {
+  const { browser } = app;
+  const card = await browser.$('.note-card');
+  await card.$('.card-menu-button').click();
+  await card.$(".//button[normalize-space()='Rename']").click();
+  const input = await browser.$('[role="dialog"] input');
+  await input.waitForDisplayed();
+  await browser.execute(
+    (el, text) => {
+      const field = el as unknown as HTMLInputElement;
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, text);
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    },
+    input,
+    name,
+  );
+  const ms = await browser.executeAsync((text: string, done: (ms: number) => void) => {
+    const field = document.querySelector<HTMLInputElement>('[role="dialog"] input')!;
+    const start = performance.now();
+    field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+    const frame = () => {
+      const shown = [...document.querySelectorAll('.note-card .card-name')].some((e) => e.textContent === text);
+      if (shown) return requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+      requestAnimationFrame(frame);
+    };
+    frame();
+  }, name);
+  await browser.$('[role="dialog"]').waitForExist({ reverse: true });
+  return ms;
+}
+
+const getLibraryFromPage = (app: RunningApp) =>
+  app.browser.executeAsync((done: (ms: number) => void) => {
+    const bridge = (window as unknown as { mathloomBridge: { call(n: string, a: unknown[]): Promise<unknown> } }).mathloomBridge;
+    const start = performance.now();
+    void bridge.call('GetLibrary', []).then(() => done(performance.now() - start));
+  });
+
+it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
+  const firstScreens = new Map<number, number>();
+  for (const notes of SIZES) {
+    const app = await launchApp({ prepare: (dirs) => void writeLargeLibrary(dirs, { notes }) });
+    try {
+      const { browser } = app;
+      // Scrolling 10,000 notes on a loaded machine can outlast the driver's usual script limit.
+      await browser.setTimeout({ script: 600_000 });
+      await browser.$('.note-card').waitForExist({ timeout: 120_000 });
+      const cards: number[] = [];
+      const previews: number[] = [];
+      for (let i = 0; i < ROUNDS; i++) {
+        const [cardsAt, previewsAt] = await firstScreen(app);
+        cards.push(cardsAt);
+        previews.push(previewsAt);
+      }
+      reportTimes(`dashboard first screen, ${notes} notes, page start to cards painted (WebKit)`, cards);
+      reportTimes(`dashboard first screen, ${notes} notes, page start to previews in view typeset (WebKit)`, previews);
+      firstScreens.set(notes, median(previews));
+
+      const scroll = await scrollToEnd(app);
+      const memory = webProcessMegabytes(app);
+      const drawn = await browser.execute(() => document.querySelectorAll('.card').length);
+      console.log(
+        `bench dashboard scroll to the end, ${notes} notes: ${(scroll / 1000).toFixed(2)} s (target <= 10 s at 10000), ` +
+          `web process ${memory.toFixed(0)} MB after it (target <= 400 MB at 10000), ${drawn} cards in the page (load average ${loadAverage()})`,
+      );
+
+      const typing: number[] = [];
+      const idle: number[] = [];
+      await browser.execute(() => (document.querySelector('.dashboard-main')!.scrollTop = 0));
+      for (let i = 0; i < ROUNDS * 2; i++) {
+        idle.push(await idleFrame(app));
+        typing.push(await keystroke(app, '7'));
+        typing.push(await keystroke(app, ''));
+      }
+      reportTimes(`dashboard search keystroke that changes the grid, ${notes} notes, to the painted frame (target <= 50 ms)`, typing);
+      reportTimes(`dashboard idle frame, same measure (yardstick)`, idle);
+
+      const renames: number[] = [];
+      const loads: number[] = [];
+      for (let i = 0; i < ROUNDS; i++) {
+        loads.push(await getLibraryFromPage(app));
+        renames.push(await rename(app, `Note 00000 renamed ${i}`));
+      }
+      reportTimes(`dashboard rename until the grid shows it, ${notes} notes (target <= 200 ms)`, renames);
+      reportTimes(`GetLibrary from the page, ${notes} notes (yardstick)`, loads);
+    } finally {
+      await app.close();
+    }
+  }
+  const ratio = firstScreens.get(10_000)! / firstScreens.get(1000)!;
+  console.log(`bench dashboard first screen, 10000 against 1000 notes: ${ratio.toFixed(2)}x (target <= 1.3x) (load average ${loadAverage()})`);
+}, 1_800_000);
