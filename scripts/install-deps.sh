@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake pkg-config
-  nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev curl
+  nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev libssl-dev curl
   libgtk-3-dev libwebkit2gtk-4.1-dev
   googletest libgtest-dev
   webkit2gtk-driver xvfb xauth dbus-x11 poppler-utils

@@ -11,8 +11,8 @@ set -euo pipefail
 src="${1:?usage: check_include_graph.sh <backend/src>}"
 cd "$src"
 
-# Third-party libraries anyone may use: JSON, libsodium, libcurl.
-portable='^(nlohmann/|sodium\.h$|curl/)'
+# Third-party libraries anyone may use: JSON, libsodium, libcurl, OpenSSL's digests.
+portable='^(nlohmann/|sodium\.h$|curl/|openssl/)'
 
 include_line='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
 

@@ -48,6 +48,7 @@ Json writeText(const fs::path& path, const std::string& text) {
 
 Json saveTextFile(const std::string& path, const std::string& text) {
   if (isBlank(path)) return errorResult("no path");
+  if (auto checked = platform::checkPathText(path); !checked) return errorResult(checked.error());
   return writeText(path, text);
 }
 
@@ -55,6 +56,7 @@ Json openExportedPath(const Services& services, const std::string& path) {
   ShellContext* context = services.shell.get();
   if (!context) return errorResult("context is nil");
   if (isBlank(path)) return errorResult("invalid path");
+  if (auto checked = platform::checkPathText(path); !checked) return errorResult(checked.error());
   if (auto opened = context->openPath(path); !opened) return errorResult(opened.error());
   return okResult({{"path", path}});
 }
@@ -72,6 +74,7 @@ Json exportPdfNative(const Services& services, const std::string& page, const st
   if (!context) return errorResult("context is nil");
   if (isBlank(path)) return errorResult("no path");
   if (isBlank(page)) return errorResult("empty content");
+  if (auto checked = platform::checkPathText(path); !checked) return errorResult(checked.error());
   std::unique_lock lock(pdfMu, std::try_to_lock);
   if (!lock.owns_lock()) return errorResult("a PDF export is already running");
   const fs::path target(path);

@@ -101,6 +101,8 @@ std::expected<HttpResponse, HttpError> httpRequest(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  if (request.receiveBufferBytes > 0)
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(request.receiveBufferBytes));
 
   const CURLcode code = curl_easy_perform(c);
   if (code != CURLE_OK) {

@@ -49,6 +49,8 @@ struct HttpRequest {
   std::function<bool(std::string_view chunk)> onBody = {};
   std::function<void(std::uint64_t received, std::uint64_t total)> onProgress = {};
   bool followRedirects = false;
+  // The size of the pieces onBody receives at most; 0 leaves libcurl's default.
+  std::size_t receiveBufferBytes = 0;
 };
 
 struct HttpResponse {

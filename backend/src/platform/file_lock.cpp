@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/fault_injection.h"
 #include "platform/files.h"
 
 namespace mathloom::platform {
@@ -15,7 +16,8 @@ fs::path FileLock::lockPathFor(const fs::path& guarded) { return guarded.string(
 std::expected<FileLock, std::string> FileLock::acquire(const fs::path& guarded) {
   const fs::path path = lockPathFor(guarded);
   if (auto made = makeDirs(path.parent_path()); !made) return std::unexpected(made.error());
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int fd =
+      unlessInjected(FileCall::Open, [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644); });
   if (fd < 0) return std::unexpected(systemErrorText("open", path, errno));
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno == EINTR) continue;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/fault_injection.h"
+
 
 namespace mathloom::platform {
 namespace {
@@ -30,7 +32,7 @@ FileResult writeAll(int fd, std::string_view data, const fs::path& path) {
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = unlessInjected(FileCall::Write, [&] { return ::write(fd, p, left); });
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(systemErrorText("write", path, errno));
@@ -42,9 +44,9 @@ FileResult writeAll(int fd, std::string_view data, const fs::path& path) {
 }
 
 FileResult syncDir(const fs::path& dir) {
-  Fd d(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd d(unlessInjected(FileCall::Open, [&] { return ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   if (d.fd < 0) return std::unexpected(systemErrorText("open", dir, errno));
-  if (::fsync(d.fd) != 0 && errno != EINVAL) return std::unexpected(systemErrorText("sync", dir, errno));
+  if (unlessInjected(FileCall::Sync, [&] { return ::fsync(d.fd); }) != 0 && errno != EINVAL) return std::unexpected(systemErrorText("sync", dir, errno));
   return {};
 }
 
@@ -58,6 +60,16 @@ std::string randomDigits() {
 
 }  // namespace
 
+bool holdsNul(const fs::path& path) { return path.native().find('\0') != std::string::npos; }
+
+std::unexpected<std::string> nulRefusal() { return std::unexpected<std::string>(std::string(kControlCharacterText)); }
+
+std::expected<void, std::string> checkPathText(std::string_view path) {
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return nulRefusal();
+  return {};
+}
+
 std::string systemErrorText(std::string_view operation, const fs::path& path, int err) {
   std::string reason = std::strerror(err);
   if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
@@ -65,7 +77,8 @@ std::string systemErrorText(std::string_view operation, const fs::path& path, in
 }
 
 std::expected<std::string, std::string> readFile(const fs::path& path) {
-  Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (holdsNul(path)) return nulRefusal();
+  Fd f(unlessInjected(FileCall::Open, [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
   if (f.fd < 0) return std::unexpected(systemErrorText("open", path, errno));
   std::string out;
   struct stat st{};
@@ -85,6 +98,7 @@ std::expected<std::string, std::string> readFile(const fs::path& path) {
 
 FileResult makeDirs(const fs::path& dir) {
   if (dir.empty()) return {};
+  if (holdsNul(dir)) return nulRefusal();
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return std::unexpected("mkdir " + dir.string() + ": " + ec.message());
@@ -94,14 +108,15 @@ FileResult makeDirs(const fs::path& dir) {
 
 FileResult writeFileAtomic(const fs::path& path, std::string_view data, std::string_view tempPrefix,
                            std::string_view tempSuffix) {
+  if (holdsNul(path)) return nulRefusal();
   const fs::path dir = path.parent_path();
   const std::string prefix = tempPrefix.empty() ? "." + path.filename().string() + "-" : std::string(tempPrefix);
   const fs::path temp = dir / (prefix + randomDigits() + std::string(tempSuffix));
   {
-    Fd f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    Fd f(unlessInjected(FileCall::Open, [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }));
     if (f.fd < 0) return std::unexpected(systemErrorText("open", temp, errno));
     auto written = writeAll(f.fd, data, temp);
-    if (written && ::fsync(f.fd) != 0) written = std::unexpected(systemErrorText("sync", temp, errno));
+    if (written && unlessInjected(FileCall::Sync, [&] { return ::fsync(f.fd); }) != 0) written = std::unexpected(systemErrorText("sync", temp, errno));
     if (!written) {
       ::unlink(temp.c_str());
       return written;
@@ -117,7 +132,7 @@ FileResult writeFileAtomic(const fs::path& path, std::string_view data, std::str
     }
     f.fd = -1;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (unlessInjected(FileCall::Rename, [&] { return ::rename(temp.c_str(), path.c_str()); }) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     return std::unexpected(systemErrorText("rename", path, err));
@@ -129,39 +144,46 @@ FileResult writeFileAtomic(const fs::path& path, std::string_view data, std::str
 }
 
 FileResult writeFilePlain(const fs::path& path, std::string_view data, unsigned mode) {
-  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  if (holdsNul(path)) return nulRefusal();
+  Fd f(unlessInjected(FileCall::Open, [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode); }));
   if (f.fd < 0) return std::unexpected(systemErrorText("open", path, errno));
   return writeAll(f.fd, data, path);
 }
 
 FileResult removeFile(const fs::path& path) {
+  if (holdsNul(path)) return nulRefusal();
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return std::unexpected(systemErrorText("remove", path, errno));
   return {};
 }
 
 bool fileExists(const fs::path& path) {
+  if (holdsNul(path)) return false;
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0;
 }
 
 bool isAbsent(const fs::path& path) {
+  if (holdsNul(path)) return false;
   struct stat st{};
   if (::lstat(path.c_str(), &st) == 0) return false;
   return errno == ENOENT || errno == ENOTDIR;
 }
 
 FileResult renameFile(const fs::path& from, const fs::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(systemErrorText("rename", from, errno));
+  if (holdsNul(from) || holdsNul(to)) return nulRefusal();
+  if (unlessInjected(FileCall::Rename, [&] { return ::rename(from.c_str(), to.c_str()); }) != 0) return std::unexpected(systemErrorText("rename", from, errno));
   return {};
 }
 
 std::optional<std::uintmax_t> fileSize(const fs::path& path) {
+  if (holdsNul(path)) return std::nullopt;
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return static_cast<std::uintmax_t>(st.st_size);
 }
 
 std::optional<std::chrono::system_clock::time_point> lastModified(const fs::path& path) {
+  if (holdsNul(path)) return std::nullopt;
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   using namespace std::chrono;

@@ -1,6 +1,9 @@
 #pragma once
 // File access with failures as values. Error texts follow the form
 // "<operation> <path>: <reason>" that the interface shows to the user.
+// A path holding a NUL is never handed to the system, which would stop
+// reading it there and act on another file: such a path fails with
+// kControlCharacterText (or counts as neither present nor absent).
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +19,12 @@ namespace mathloom::platform {
 namespace fs = std::filesystem;
 
 using FileResult = std::expected<void, std::string>;
+
+inline constexpr std::string_view kControlCharacterText = "invalid path: it contains a control character";
+
+// Whether the system would see less of `path` than its text holds.
+bool holdsNul(const fs::path& path);
+std::unexpected<std::string> nulRefusal();
 
 std::expected<std::string, std::string> readFile(const fs::path& path);
 
@@ -57,6 +66,12 @@ std::vector<std::string> listFolder(const fs::path& dir);
 // The names in a folder of the regular files and of the links that lead to
 // one; empty when the folder cannot be read.
 std::vector<std::string> listRegularFiles(const fs::path& dir);
+
+// A path holding a NUL or any other control character is refused: the system
+// would act on a different path than the one checked (it stops at a NUL),
+// and no sensible file name holds one. Operations check paths that come
+// from outside with it; the functions here refuse a NUL on their own.
+std::expected<void, std::string> checkPathText(std::string_view path);
 
 // "open /x: permission denied" from an errno value.
 std::string systemErrorText(std::string_view operation, const fs::path& path, int err);

@@ -16,11 +16,11 @@ extern char** environ;
 
 namespace mathloom::platform {
 
-bool isPackagedInstall() {
+bool isPackagedInstall(const fs::path& systemRoot) {
   const char* flatpak = std::getenv("FLATPAK_ID");
   const char* snap = std::getenv("SNAP");
   std::error_code ec;
-  return (flatpak && *flatpak) || (snap && *snap) || fs::exists("/.flatpak-info", ec);
+  return (flatpak && *flatpak) || (snap && *snap) || fs::exists(systemRoot / ".flatpak-info", ec);
 }
 
 std::optional<fs::path> perUserInstallDir() {

@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 // The running executable's path is executablePath() in run_process.h.
 
 // Whether the application runs as a Flatpak or Snap package, whose own
-// tooling updates it.
-bool isPackagedInstall();
+// tooling updates it: FLATPAK_ID or SNAP is set (not empty), or the
+// sandbox's "/.flatpak-info" exists (under `systemRoot`, for tests).
+bool isPackagedInstall(const fs::path& systemRoot = "/");
 
 // The per-user installation folder: $XDG_DATA_HOME/Mathloom/app (else
 // ~/.local/share/Mathloom/app); none when no absolute folder can be named.

@@ -6,12 +6,15 @@
 
 #include <cerrno>
 
+#include "platform/fault_injection.h"
 #include "platform/files.h"
 
 namespace mathloom::platform {
 
 std::expected<std::string, std::string> readRegularFile(const fs::path& path, std::uint64_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (holdsNul(path)) return nulRefusal();
+  const int fd =
+      unlessInjected(FileCall::Open, [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
   if (fd < 0) return std::unexpected(systemErrorText("open", path, errno));
   struct Closer {
     int fd;
@@ -43,6 +46,7 @@ std::expected<std::string, std::string> readRegularFile(const fs::path& path, st
 
 std::expected<fs::path, std::string> writeTarget(const fs::path& path) {
   constexpr int kMaxLinks = 40;  // as the kernel's own limit
+  if (holdsNul(path)) return nulRefusal();
   fs::path current = path;
   for (int i = 0; i < kMaxLinks; ++i) {
     std::error_code ec;

@@ -6,6 +6,7 @@
 namespace mathloom {
 
 std::expected<SaveFile, std::string> readDocumentFile(const fs::path& path, std::string_view invalidMessage) {
+  if (auto text = platform::checkPathText(path.native()); !text) return std::unexpected(text.error());
   auto text = platform::readRegularFile(path);
   if (!text) return std::unexpected(text.error());
   auto doc = decodeDocument(*text);
@@ -14,6 +15,7 @@ std::expected<SaveFile, std::string> readDocumentFile(const fs::path& path, std:
 }
 
 std::expected<void, std::string> writeDocumentFile(const fs::path& path, std::string_view text) {
+  if (auto checked = platform::checkPathText(path.native()); !checked) return checked;
   // Through a symbolic link the link stays and its target gets the new text.
   auto target = platform::writeTarget(path);
   if (!target) return std::unexpected(target.error());

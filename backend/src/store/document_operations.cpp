@@ -27,16 +27,19 @@ FileFilter mathloomFilter() { return {.displayName = "Mathloom Files", .pattern 
 
 // The id of the document already at `path`, or a new one when there is
 // none, and the size of what is there. A library note whose file has gone
-// missing keeps its entry's id, so document and entry still agree.
-std::pair<std::string, std::size_t> keptOrNewId(const fs::path& path) {
+// missing keeps its entry's id, so document and entry still agree. A file
+// that is there but cannot be read is not replaced: its id is unknown.
+std::expected<std::pair<std::string, std::size_t>, std::string> keptOrNewId(const fs::path& path) {
   if (auto text = platform::readRegularFile(path)) {
-    if (auto id = validDocumentId(*text); id && !id->empty()) return {*id, text->size()};
+    if (auto id = validDocumentId(*text); id && !id->empty()) return std::pair{*id, text->size()};
+  } else if (platform::fileExists(path)) {
+    return std::unexpected(text.error());
   }
   std::error_code ec;
   const fs::path normal = fs::absolute(path, ec).lexically_normal();
   for (const auto& f : loadLibrary().files)
-    if (!f.id.empty() && !f.path.empty() && fs::absolute(f.path, ec).lexically_normal() == normal) return {f.id, 0};
-  return {newUUID(), 0};
+    if (!f.id.empty() && !f.path.empty() && fs::absolute(f.path, ec).lexically_normal() == normal) return std::pair{f.id, std::size_t{0}};
+  return std::pair{newUUID(), std::size_t{0}};
 }
 
 // Brings the preview of note `fileId`'s entry up to date, if it has one. Only
@@ -45,7 +48,7 @@ std::pair<std::string, std::size_t> keptOrNewId(const fs::path& path) {
 // a damaged one aside. An index whose preview would not change is not
 // rewritten. Runs under libMu.
 void updatePreview(const std::string& fileId, const Json& blocks) {
-  if (auto text = platform::readFile(libraryIndexPath())) {
+  if (auto text = platform::readRegularFile(libraryIndexPath())) {
     const auto found = findIndexEntry(*text, fileId);
     if (found && !*found) return;  // not a library note
     if (found && (*found)->previewEnd > (*found)->previewBegin) {
@@ -76,7 +79,9 @@ Json saveFile(Store& store, const std::string& path, const Json& blocks, const J
   if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
-  auto [id, previousSize] = keptOrNewId(path);
+  auto kept = keptOrNewId(path);
+  if (!kept) return errorResult(kept.error());
+  auto [id, previousSize] = std::move(*kept);
   SaveFile doc{.version = 1, .fileId = std::move(id), .blocks = nullptr, .settings = std::move(*settings), .savedAt = store.nowLocal()};
   if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc, blocks, previousSize)); !written)
     return errorResult(written.error());
@@ -111,7 +116,8 @@ Json importFile(Store& store, const std::optional<std::string>& folderId) {
   if (!context) return errorResult("No file selected");
   const auto chosen = context->openFileDialog({.title = "Import Mathloom File", .defaultDirectory = "", .defaultFilename = "", .filter = mathloomFilter()});
   if (!chosen || chosen->empty()) return errorResult("No file selected");
-  auto bytes = platform::readFile(*chosen);
+  // A FIFO or a device chosen in the dialog must not hang the import.
+  auto bytes = platform::readRegularFile(*chosen);
   if (!bytes) return errorResult(bytes.error());
   auto doc = decodeDocument(*bytes);
   if (!doc) return errorResult("Invalid .mathloom file");
@@ -121,12 +127,13 @@ Json importFile(Store& store, const std::optional<std::string>& folderId) {
 
   const std::string id = newUUID();
   const fs::path target = libraryDocumentPath(id);
-  if (auto copied = writeDocumentFile(target, *bytes); !copied) return errorResult(copied.error());
   const Preferences prefs = loadPreferences();
   if (doc->settings.skin.empty()) doc->settings.skin = prefs.defaultSkin;
   if (doc->settings.defaultFont.empty()) doc->settings.defaultFont = prefs.defaultFont;
   doc->fileId = id;
-  (void)writeDocumentFile(target, encodeDocumentRecord(*doc));
+  // Written once, with its new id: a copy that kept the old one would
+  // disagree with its entry.
+  if (auto copied = writeDocumentFile(target, encodeDocumentRecord(*doc)); !copied) return errorResult(copied.error());
 
   library->files.push_back({.id = id,
                             .name = entryNameFor(*chosen),

@@ -6,6 +6,7 @@
 #include "core/json_writer.h"
 #include "kernel/folders.h"
 #include "platform/files.h"
+#include "platform/regular_files.h"
 #include "store/document.h"
 
 namespace mathloom {
@@ -79,7 +80,7 @@ LoadOutcome loadIndex() {
   const fs::path path = libraryIndexPath();
   std::expected<std::string, std::string> text;
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    text = platform::readFile(path);
+    text = platform::readRegularFile(path);
     if (text) break;
     std::this_thread::sleep_for(kReadRetryWait);
   }
@@ -191,10 +192,16 @@ fs::path libraryDocumentPath(std::string_view id) {
   return libraryFilesDir() / (std::string(id) + std::string(kDocumentExtension));
 }
 
-bool isLibraryDocumentPath(const fs::path& path) {
-  const fs::path normal = path.lexically_normal();
-  return normal.parent_path() == libraryFilesDir().lexically_normal() && normal.filename() != ".." &&
-         normal.filename() != "." && !normal.filename().empty();
+std::optional<std::string> libraryDocumentName(std::string_view path) {
+  if (path.empty() || !platform::checkPathText(path)) return std::nullopt;
+  const fs::path given(path);
+  for (const auto& step : given)
+    if (step == "..") return std::nullopt;
+  // With no ".." step, the lexical form is the one the system resolves.
+  const fs::path normal = given.lexically_normal();
+  const fs::path name = normal.filename();
+  if (name.empty() || name == "." || normal.parent_path() != libraryFilesDir().lexically_normal()) return std::nullopt;
+  return name.string();
 }
 
 }  // namespace mathloom

@@ -100,9 +100,12 @@ std::vector<std::string> folderNamesIn(const Library& library, const std::option
 bool isSafeFileId(std::string_view id);
 // data folder / "files" / id + ".mathloom", for an id that isSafeFileId accepts.
 fs::path libraryDocumentPath(std::string_view id);
-// Whether `path` names a document directly inside the files folder: only such
-// files are deleted along with their entries.
-bool isLibraryDocumentPath(const fs::path& path);
+// The file name when `path` names a document directly inside the files
+// folder, else none: only such files are deleted along with their entries.
+// The path is taken as the system would walk it: one holding a control
+// character or a ".." step (which the system resolves through links, not
+// by the text) names none.
+std::optional<std::string> libraryDocumentName(std::string_view path);
 
 // The message of a change refused because the index could not be read.
 inline constexpr std::string_view kLibraryUnreadable =

@@ -34,9 +34,10 @@ std::optional<Json> saveFailure(const Library& library) {
 }
 
 // Removes a note's document along with its entry. Only files inside the
-// library's own folder are deleted, whatever path the index names.
+// library's own folder are deleted, whatever path the index names: the
+// file removed is the one checked, the files folder and the checked name.
 void deleteDocument(const std::string& path) {
-  if (!path.empty() && isLibraryDocumentPath(path)) (void)platform::removeFile(path);
+  if (const auto name = libraryDocumentName(path)) (void)platform::removeFile(libraryFilesDir() / *name);
 }
 
 std::string getLibrary(Store& store, const OperationArgs&) {

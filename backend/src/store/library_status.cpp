@@ -20,6 +20,8 @@ class MissingCheck {
   }
 
   bool operator()(const std::string& path) const {
+    // Such a path is never opened, whatever its text names.
+    if (!platform::checkPathText(path)) return true;
     const std::string_view name = nameInFilesDir(path);
     if (!name.empty()) return !present_.contains(name);
     return !platform::fileExists(path);

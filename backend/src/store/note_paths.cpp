@@ -1,19 +1,13 @@
 #include "store/note_paths.h"
 
 #include "kernel/folders.h"
+#include "platform/files.h"
 #include "store/document.h"
 
 namespace mathloom {
 
-std::expected<void, std::string> checkPathText(std::string_view path) {
-  for (const char c : path)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      return std::unexpected<std::string>("invalid path: it contains a control character");
-  return {};
-}
-
 std::expected<void, std::string> checkNotePath(std::string_view path) {
-  if (auto text = checkPathText(path); !text) return text;
+  if (auto text = platform::checkPathText(path); !text) return text;
   if (path.empty()) return {};
   std::error_code ec;
   const fs::path resolved = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);

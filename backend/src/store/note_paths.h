@@ -9,13 +9,8 @@
 
 namespace mathloom {
 
-// A path holding a NUL or any other control character is refused: the system
-// would act on a different path than the one checked (it stops at a NUL),
-// and no sensible file name holds one.
-std::expected<void, std::string> checkPathText(std::string_view path);
-
 // A path an operation may open or save as a note: its text passes
-// checkPathText, and it does not name one of the files the application keeps
+// platform::checkPathText (no control characters), and it does not name one of the files the application keeps
 // in its data folder (the index, the preferences, their lock, backup and
 // temporary files, the logs): inside that folder only ".mathloom" files are
 // notes. Links are followed, so a link to the index is refused too.

@@ -7,6 +7,7 @@
 #include "core/json_writer.h"
 #include "kernel/folders.h"
 #include "platform/files.h"
+#include "platform/regular_files.h"
 
 namespace mathloom {
 
@@ -57,7 +58,7 @@ Preferences decodePreferences(std::string_view text) {
 
 std::expected<Preferences, std::string> loadPreferencesForChange() {
   const auto path = preferencesPath();
-  auto text = platform::readFile(path);
+  auto text = platform::readRegularFile(path);
   if (!text) {
     if (!platform::fileExists(path)) return Preferences{};
     return std::unexpected(text.error());

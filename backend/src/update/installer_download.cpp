@@ -1,7 +1,5 @@
 #include "update/installer_download.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -10,20 +8,13 @@
 #include "net/http_client.h"
 #include "platform/files.h"
 #include "platform/private_files.h"
+#include "update/sha256.h"
 
 namespace mathloom {
 
 namespace {
 
-std::string hex(const unsigned char* bytes, std::size_t n) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) {
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 15];
-  }
-  return out;
-}
+constexpr std::size_t kDownloadBufferBytes = 512 * 1024;  // libcurl's largest
 
 // The part file: deleted when this goes, unless kept.
 class PartFile {
@@ -69,16 +60,10 @@ bool sameDigest(std::string_view a, std::string_view b) {
 }
 
 std::expected<std::string, std::string> fileSha256(const fs::path& path) {
-  if (sodium_init() < 0) return std::unexpected(std::string("cryptography unavailable"));
-  crypto_hash_sha256_state state;
-  crypto_hash_sha256_init(&state);
-  const auto read = platform::readInChunks(path, [&state](std::string_view chunk) {
-    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size());
-  });
+  Sha256 hash;
+  const auto read = platform::readInChunks(path, [&hash](std::string_view chunk) { hash.update(chunk); });
   if (!read) return std::unexpected(read.error());
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state, digest);
-  return hex(digest, sizeof digest);
+  return hash.hexDigest();
 }
 
 void cleanupDownloadedInstallers(const fs::path& folder, const std::string& keep) {
@@ -91,15 +76,13 @@ void cleanupDownloadedInstallers(const fs::path& folder, const std::string& keep
 }
 
 std::expected<fs::path, std::string> fetchInstaller(const InstallerFetch& fetch, std::stop_token cancel) {
-  if (sodium_init() < 0) return std::unexpected(std::string("cryptography unavailable"));
   if (auto made = platform::makePrivateDir(fetch.folder); !made) return std::unexpected(made.error());
   const std::string name = installerFileName(fetch.version);
   const fs::path target = fetch.folder / name;
   PartFile part(fetch.folder / (name + ".part"));
   if (auto opened = part.open(); !opened) return std::unexpected(opened.error());
 
-  crypto_hash_sha256_state hash;
-  crypto_hash_sha256_init(&hash);
+  Sha256 hash;
   DownloadProgress progress;
   using Clock = std::chrono::steady_clock;
   Clock::time_point lastReport = Clock::now();
@@ -110,6 +93,8 @@ std::expected<fs::path, std::string> fetchInstaller(const InstallerFetch& fetch,
   request.timeout = std::chrono::minutes(30);
   request.connectTimeout = std::chrono::seconds(30);
   request.followRedirects = true;
+  // Large pieces: fewer calls into the file, the hash and the progress check.
+  request.receiveBufferBytes = kDownloadBufferBytes;
   request.cancel = cancel;
   if (fetch.size > 0) request.maxBodyBytes = static_cast<std::size_t>(fetch.size);
   request.onProgress = [&progress](std::uint64_t, std::uint64_t total) {
@@ -121,7 +106,7 @@ std::expected<fs::path, std::string> fetchInstaller(const InstallerFetch& fetch,
       lastReport = Clock::now();
     }
     if (!part.write(chunk)) return false;
-    crypto_hash_sha256_update(&hash, reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size());
+    hash.update(chunk);
     progress.received += chunk.size();
     if (fetch.onProgress && Clock::now() - lastReport > fetch.progressInterval) {
       progress.percent =
@@ -147,9 +132,7 @@ std::expected<fs::path, std::string> fetchInstaller(const InstallerFetch& fetch,
   if (response->status != 200) return std::unexpected("installer http " + std::to_string(response->status));
   if (auto closed = part.finish(); !closed) return std::unexpected(closed.error());
 
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&hash, digest);
-  if (!sameDigest(hex(digest, sizeof digest), fetch.sha256)) return std::unexpected(std::string("checksum mismatch"));
+  if (!sameDigest(hash.hexDigest(), fetch.sha256)) return std::unexpected(std::string("checksum mismatch"));
 
   // Runnable by this user alone, and only once its digest matched.
   if (auto made = platform::setFileMode(part.path(), 0700); !made) return std::unexpected(made.error());

@@ -123,6 +123,23 @@ TEST_F(ExportOperationsTest, OpenExportedPathHandsThePathToTheShellAsIs) {
   EXPECT_EQ(shell.opened, (std::vector<std::string>{odd, "/x/b.html"}));
 }
 
+// The system would stop at a NUL and write, open or print another file than
+// the one named.
+TEST_F(ExportOperationsTest, PathsWithControlCharactersAreRefused) {
+  withShell();
+  using namespace std::string_literals;
+  const std::string cut = (root() / "page.html\0.txt"s).string();
+  const std::string newline = (root() / "pa\nge.html").string();
+  for (const std::string& path : {cut, newline}) {
+    EXPECT_EQ(error("SaveTextFile", {path, "x"}), "invalid path: it contains a control character");
+    EXPECT_EQ(error("OpenExportedPath", {path}), "invalid path: it contains a control character");
+    EXPECT_EQ(error("ExportPDFNative", {"<p>x</p>", path}), "invalid path: it contains a control character");
+  }
+  EXPECT_FALSE(fs::exists(root() / "page.html"));
+  EXPECT_TRUE(shell.opened.empty());
+  EXPECT_TRUE(shell.printed.empty());
+}
+
 TEST_F(ExportOperationsTest, ExportHtmlToTempWritesIntoTheCacheFolder) {
   const fs::path exports = home() / ".cache" / "Mathloom" / "exports";
   EXPECT_EQ(error("ExportHTMLToTemp", {"  ", "n"}), "empty content");

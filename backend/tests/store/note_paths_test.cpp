@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/folders.h"
+#include "platform/files.h"
 #include "store/note_paths.h"
 #include "test_support.h"
 
@@ -38,7 +39,7 @@ TEST_F(NotePathsTest, RefusesControlCharactersAndTheApplicationsOwnFiles) {
       {(root() / "a\x7f" "b.mathloom").string(), false},
   };
   for (const auto& c : cases) EXPECT_EQ(checkNotePath(c.path).has_value(), c.allowed) << c.path;
-  EXPECT_EQ(checkPathText("x\0y"s).error(), "invalid path: it contains a control character");
+  EXPECT_EQ(platform::checkPathText("x\0y"s).error(), "invalid path: it contains a control character");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "kernel/shell_context.h"
+#include "platform/run_process.h"
 #include "store/preferences.h"
 #include "test_support.h"
 #include "update/installer_download.h"
@@ -223,6 +224,37 @@ TEST_F(UpdaterTest, OnlyVerifiedSelfUpdatableReleasesDownload) {
   unsetenv("MATHLOOM_ALLOW_SELF_UPDATE");  // the test binary is not in the per-user folder
   EXPECT_FALSE(updater.canSelfUpdate());
   EXPECT_EQ(updater.downloadUpdate()["error"], "self-update not supported on this installation");
+}
+
+// A copy in the per-user folder updates itself, unless it runs inside a
+// Flatpak or Snap package: their own tooling updates those.
+TEST_F(UpdaterTest, PackagedInstallationsNeverUpdateThemselves) {
+  unsetenv("MATHLOOM_ALLOW_SELF_UPDATE");
+  // The per-user installation folder leads to the folder this test runs from.
+  const auto executable = platform::executablePath();
+  ASSERT_TRUE(executable);
+  fs::create_directories(home() / ".local/share/Mathloom");
+  fs::create_directory_symlink(executable->parent_path(), home() / ".local/share/Mathloom/app");
+  const struct {
+    const char* variable;
+    const char* value;
+    bool canSelfUpdate;
+  } cases[] = {
+      {nullptr, nullptr, true},
+      {"FLATPAK_ID", "org.mathloom.Mathloom", false},
+      {"SNAP", "/snap/mathloom/42", false},
+      {"FLATPAK_ID", "", true},
+  };
+  for (const auto& c : cases) {
+    if (c.variable) setenv(c.variable, c.value, 1);
+    EXPECT_EQ(updater.canSelfUpdate(), c.canSelfUpdate) << (c.variable ? c.variable : "none");
+    if (c.variable) unsetenv(c.variable);
+  }
+  publish("9.0.3", {.body = "x"});
+  setenv("SNAP", "/snap/mathloom/42", 1);
+  EXPECT_EQ(updater.checkForUpdate()["canSelfUpdate"], false);
+  EXPECT_EQ(updater.downloadUpdate()["error"], "self-update not supported on this installation");
+  unsetenv("SNAP");
 }
 
 TEST_F(UpdaterTest, GuardCountsOpenEditorsAcrossInterleavedCalls) {
