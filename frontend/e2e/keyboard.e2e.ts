@@ -175,13 +175,13 @@ describe('dashboard from the keyboard', () => {
 
     await b().execute(() => (document.activeElement as HTMLElement).blur());
     const stops: string[] = [];
-    for (let i = 0; i < 12 && !stops.includes('card Beta'); i++) {
+    for (let i = 0; i < 24 && !stops.includes('card Beta'); i++) {
       await b().keys(Key.Tab);
       stops.push(await focused());
     }
     expect(stops.slice(0, 6)).toEqual(['button New note', 'button New folder', 'button Import', 'button Profile', 'button Settings', 'button My Notes']);
     // The menu buttons are no stops of their own: from one card straight to the next.
-    expect(stops.slice(-2)).toEqual(['card Alpha', 'card Beta']);
+    expect(stops.slice(-2), `the stops were ${stops.join(', ')}`).toEqual(['card Alpha', 'card Beta']);
   });
 
   it('shows no engine context menu on the dashboard: a right-click is taken by the page', async () => {

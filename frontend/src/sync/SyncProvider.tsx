@@ -87,7 +87,7 @@ export function SyncProvider({ children, reloadInterface = rememberScrollAndRelo
   // The library's members change with every reload of its lists; the sync must not.
   const library = useRef(refreshLibrary);
   library.current = refreshLibrary;
-  const restoreDeps = useMemo(() => ({ api, reload: () => library.current() }), [api]);
+  const restoreDeps = useMemo(() => ({ api, baselines, reload: () => library.current() }), [api, baselines]);
   const syncedNoteIds = useMemo(() => new Set(syncedNotes.map((note) => note.noteId)), [syncedNotes]);
   const isSynced = useCallback((id: string) => syncedNoteIds.has(id), [syncedNoteIds]);
   const syncedIds = useRef(syncedNoteIds);

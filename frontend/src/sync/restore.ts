@@ -5,12 +5,17 @@
 
 import { RestoreFromCloud } from '../bridge/operations';
 import type { BlockData, DocumentSettings, RestoreResult } from '../bridge/types';
+import type { BaselineStore } from './baselines';
 import type { CloudApi, CloudCopy, CloudNote } from './cloudApi';
+import { fingerprint } from './fingerprint';
+import { agreedBaseline } from './refreshDecision';
 
 export interface RestoreDeps {
   api: Pick<CloudApi, 'downloadNote'>;
   /** Reloads the library lists. */
   reload(): Promise<void>;
+  /** Where a download records that this device and the cloud agree on the note. */
+  baselines?: BaselineStore;
 }
 
 export const CONFLICT_SUFFIX = ' (conflict)';
@@ -40,6 +45,9 @@ async function restore(
   const blocks = (body.blocks as unknown[]).filter((block): block is BlockData => !!block && typeof block === 'object' && !Array.isArray(block));
   const answer = await RestoreFromCloud(target.name, target.folderId, target.fileId, blocks, documentSettings(body.settings));
   if (!answer.success) throw new Error(answer.error || messages.restore);
+  // The note now holds the cloud's version: without this agreement the next
+  // edit here would look like a change on both sides and ask the user.
+  if (target.fileId === note.noteId) deps.baselines?.set(note.noteId, agreedBaseline(fingerprint(body.blocks, body.settings), note.updatedAt));
   await deps.reload();
   return answer;
 }
