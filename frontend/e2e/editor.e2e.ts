@@ -11,6 +11,7 @@ import { headless, openNoteRoute, readNote, writeNote, type NoteFile } from './e
 import { startGeoGebraStandIn, type StandInServer } from './fixtures/geogebraStandIn';
 import { launchApp, type AppDirs, type LaunchOptions, type RunningApp } from './harness';
 import { doubleClickToEdit } from './editMode';
+import { waitForValue } from './waitFor';
 
 let app: RunningApp | undefined;
 let standIn: StandInServer | undefined;
@@ -40,20 +41,7 @@ async function type(text: string) {
 const topLevelTypes = () =>
   b().execute(() => [...document.querySelectorAll('.note-container > .block-wrapper > .block')].map((e) => e.classList[1]));
 
-async function waitFor<T>(read: () => Promise<T>, check: (value: T) => boolean, what: string) {
-  let last: T | undefined;
-  try {
-    await b().waitUntil(async () => {
-      last = await read();
-      return check(last);
-    });
-  } catch (error) {
-    // The message is built after the wait, so that it shows what was seen last.
-    const seen = JSON.stringify(last) ?? 'nothing';
-    throw new Error(`${what}; last saw ${seen.length > 2000 ? `${seen.slice(0, 2000)}...` : seen}`, { cause: error });
-  }
-  return last as T;
-}
+const waitFor = <T>(read: () => Promise<T>, check: (value: T) => boolean, what: string) => waitForValue(b(), read, check, what);
 
 /** Waits until the header shows a finished save (a new one, when the dot showed "saving" first). */
 async function waitForSaved() {

@@ -9,6 +9,7 @@ import { blockPadding, clickAt, dragTo, moveHeld, pressAndMove, release, selecte
 import { doubleClickToEdit } from './editMode';
 import { openNoteRoute, readNote, writeNote, type NoteFile } from './editorPage';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
+import { waitForValue } from './waitFor';
 
 let app: RunningApp | undefined;
 
@@ -35,18 +36,7 @@ async function openNote(blocks: TestBlock[]): Promise<NoteFile> {
   return note;
 }
 
-async function waitFor<T>(read: () => Promise<T>, check: (value: T) => boolean, what: string): Promise<T> {
-  let last: T | undefined;
-  try {
-    await b().waitUntil(async () => {
-      last = await read();
-      return check(last);
-    });
-  } catch (error) {
-    throw new Error(`${what}; last saw ${JSON.stringify(last)}`, { cause: error });
-  }
-  return last as T;
-}
+const waitFor = <T>(read: () => Promise<T>, check: (value: T) => boolean, what: string) => waitForValue(b(), read, check, what);
 
 const same = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
 

@@ -7,6 +7,7 @@ import { Key } from 'webdriverio';
 import { doubleClickToEdit } from './editMode';
 import { openNoteRoute, readNote, writeNote, type NoteFile } from './editorPage';
 import { launchApp, type RunningApp } from './harness';
+import { waitForValue } from './waitFor';
 
 let app: RunningApp | undefined;
 
@@ -20,18 +21,7 @@ const b = () => app!.browser;
 const p = (id: number, content: string) => ({ id, type: 'paragraph', title: '', content, heading: 'paragraph', children: null });
 const box = (id: number, type: string, ...children: unknown[]) => ({ id, type, title: `<p>${type}</p>`, content: '', heading: 'paragraph', children });
 
-async function waitFor<T>(read: () => Promise<T>, check: (value: T) => boolean, what: string): Promise<T> {
-  let last: T | undefined;
-  try {
-    await b().waitUntil(async () => {
-      last = await read();
-      return check(last);
-    });
-  } catch (error) {
-    throw new Error(`${what}; last saw ${JSON.stringify(last)}`, { cause: error });
-  }
-  return last as T;
-}
+const waitFor = <T>(read: () => Promise<T>, check: (value: T) => boolean, what: string) => waitForValue(b(), read, check, what);
 
 /** Puts the paragraph's field in edit mode with all its text selected. */
 async function selectAllOf(id: number) {

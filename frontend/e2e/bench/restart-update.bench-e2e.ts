@@ -87,7 +87,11 @@ it('measures restart & update to the new window', async () => {
       await button('Update now').click();
       await button('Restart & update').waitForDisplayed({ timeout: 60_000 });
       const clicked = Date.now();
-      await button('Restart & update').click();
+      // The app quits on this click, sometimes before the driver has answered it:
+      // whether the restart happened is told by the installer's record below.
+      await button('Restart & update')
+        .click()
+        .catch(() => undefined);
       const [status, endedNs] = (await waitForFile(record, 60_000)).trim().split(' ');
       if (status !== '0') throw new Error(`the restarted app ended with ${status}`);
       restart.push(Number(BigInt(endedNs) / 1_000_000n) - clicked);
