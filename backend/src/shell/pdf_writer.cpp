@@ -14,7 +14,7 @@ namespace {
 // A4 at 96 dots per inch: the page lays out at the width it will print at.
 constexpr int kPageWidthPx = 794;
 constexpr int kPageHeightPx = 1123;
-constexpr guint kPollMs = 100;
+constexpr guint kPollMs = 25;
 constexpr const char* kReadyProbe = "document.documentElement.getAttribute('data-export-ready') === 'true'";
 
 struct PdfJob {
@@ -191,8 +191,10 @@ void writePdfOffscreen(const std::string& html, const std::string& path, PdfDone
   auto* job = new PdfJob{.path = path, .done = std::move(done), .timing = timing};
   job->startedUs = g_get_monotonic_time();
 
-  const GObjectPtr<WebKitWebContext> context(webkit_web_context_new_ephemeral());
-  job->view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context.get()));
+  // One private context for every export of the run: its network process
+  // then starts once, not with each PDF. It keeps nothing on disk.
+  static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
+  job->view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
   WebKitSettings* settings = webkit_web_view_get_settings(job->view);
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
