@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/fixture_http_server.h"
 #include "update/update_signature.h"
 
 namespace mathloom::testing {
@@ -94,15 +95,7 @@ struct HostedFile {
 class ReleaseHost {
  public:
   ReleaseHost() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 16);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listener_ = listenOnLoopback(port_);
     acceptor_ = std::thread([this] { acceptLoop(); });
   }
   ~ReleaseHost() {

@@ -3,6 +3,7 @@
 import { useState, type FormEvent } from 'react';
 import { useAuth } from './AuthProvider';
 import { MESSAGES } from './authRules';
+import { AccountField } from './AccountField';
 import { ErrorLine, useAccountAction } from './useAccountAction';
 
 export function RecoveryView() {
@@ -26,29 +27,23 @@ export function RecoveryView() {
     <form className="account-form" onSubmit={submit} noValidate>
       <h2 className="account-title">Set a new password</h2>
       <p className="account-subtitle">Enter your new password below.</p>
-      <label className="account-label">
-        New password
-        <input
-          className="account-input"
-          type="password"
-          autoComplete="new-password"
-          placeholder="At least 8 characters"
-          value={password}
-          onChange={(event) => setPassword(event.target.value)}
-          autoFocus
-        />
-      </label>
-      <label className="account-label">
-        Confirm new password
-        <input
-          className="account-input"
-          type="password"
-          autoComplete="new-password"
-          placeholder="Repeat your password"
-          value={repeat}
-          onChange={(event) => setRepeat(event.target.value)}
-        />
-      </label>
+      <AccountField
+        label="New password"
+        type="password"
+        autoComplete="new-password"
+        placeholder="At least 8 characters"
+        value={password}
+        onChange={setPassword}
+        autoFocus
+      />
+      <AccountField
+        label="Confirm new password"
+        type="password"
+        autoComplete="new-password"
+        placeholder="Repeat your password"
+        value={repeat}
+        onChange={setRepeat}
+      />
       <ErrorLine text={error} />
       <button type="submit" className="account-primary" disabled={!password || !repeat || auth.loading}>
         {auth.loading ? 'Updating…' : 'Update password'}

@@ -2,6 +2,7 @@
 
 import { useState, type FormEvent } from 'react';
 import { useAuth, type OAuthProvider } from './AuthProvider';
+import { AccountField } from './AccountField';
 import { ErrorLine, useAccountAction } from './useAccountAction';
 
 export type FormMode = 'signin' | 'signup';
@@ -34,29 +35,15 @@ export function SignInForm({ mode, onModeChange }: { mode: FormMode; onModeChang
     <form className="account-form" onSubmit={submit} noValidate>
       <h2 className="account-title">{mode === 'signin' ? 'Welcome back' : 'Create account'}</h2>
       <p className="account-subtitle">Sign in to sync your notes across devices.</p>
-      <label className="account-label">
-        Email
-        <input
-          className="account-input"
-          type="email"
-          autoComplete="email"
-          placeholder="you@example.com"
-          value={email}
-          onChange={(event) => setEmail(event.target.value)}
-          autoFocus
-        />
-      </label>
-      <label className="account-label">
-        Password
-        <input
-          className="account-input"
-          type="password"
-          autoComplete={mode === 'signin' ? 'current-password' : 'new-password'}
-          placeholder={mode === 'signin' ? 'Password' : 'At least 8 characters'}
-          value={password}
-          onChange={(event) => setPassword(event.target.value)}
-        />
-      </label>
+      <AccountField label="Email" type="email" autoComplete="email" placeholder="you@example.com" value={email} onChange={setEmail} autoFocus />
+      <AccountField
+        label="Password"
+        type="password"
+        autoComplete={mode === 'signin' ? 'current-password' : 'new-password'}
+        placeholder={mode === 'signin' ? 'Password' : 'At least 8 characters'}
+        value={password}
+        onChange={setPassword}
+      />
       <ErrorLine text={error} />
       <button type="submit" className="account-primary" disabled={auth.loading}>
         {auth.loading ? 'Please wait…' : mode === 'signin' ? 'Sign in' : 'Continue'}
@@ -123,18 +110,7 @@ function ResetForm({ initialEmail, onBack }: { initialEmail: string; onBack: () 
     <form className="account-form" onSubmit={submit} noValidate>
       <h2 className="account-title">Reset your password</h2>
       <p className="account-subtitle">Enter your account email and we'll send you a reset link.</p>
-      <label className="account-label">
-        Email
-        <input
-          className="account-input"
-          type="email"
-          autoComplete="email"
-          placeholder="you@example.com"
-          value={email}
-          onChange={(event) => setEmail(event.target.value)}
-          autoFocus
-        />
-      </label>
+      <AccountField label="Email" type="email" autoComplete="email" placeholder="you@example.com" value={email} onChange={setEmail} autoFocus />
       <ErrorLine text={error} />
       <button type="submit" className="account-primary" disabled={auth.loading}>
         {auth.loading ? 'Sending…' : 'Send reset link'}
