@@ -32,6 +32,7 @@ async function selectAllOf(id: number) {
 }
 
 const tool = (title: string) => b().$(`.text-tools button[title="${title}"]`);
+const caretColour = (id: number) => b().execute((i: number) => getComputedStyle(document.querySelector(`#block-${i} [contenteditable="true"]`)!).caretColor, id);
 const editedHtml = (id: number) => b().execute((i: number) => document.querySelector(`#block-${i} [contenteditable="true"]`)!.innerHTML, id);
 
 async function leaveField() {
@@ -67,8 +68,11 @@ describe('side text tools', () => {
     await selectAllOf(5);
     await tool('Gold').click();
     await waitFor(() => editedHtml(5), (h) => h.includes('linear-gradient') && h.includes('background-clip: text'), 'the gradient is applied');
+    // The caret follows the text: the gradient's own caret colour, then the plain colour.
+    await waitFor(() => caretColour(5), (c) => c === 'rgb(245, 158, 11)', "the caret takes the gradient's caret colour");
     await tool('Custom color 1').click();
     await waitFor(() => editedHtml(5), (h) => /color: (#ff0000|rgb\(255, 0, 0\))/i.test(h) && !h.includes('gradient') && !h.includes('background-clip'), 'the plain colour replaces the gradient');
+    await waitFor(() => caretColour(5), (c) => c === 'rgb(255, 0, 0)', 'the caret takes the plain colour');
 
     // The current custom swatch opens its panel; a preset becomes the swatch's colour, is applied and shown first in the history.
     await tool('Custom color 1').click();
@@ -92,6 +96,17 @@ describe('side text tools', () => {
     // Font family, then a size and back to "medium", which removes the declaration.
     await b().$('.text-tools select.font-dropdown').selectByAttribute('value', 'Arial');
     await waitFor(() => editedHtml(5), (h) => h.includes('font-family: Arial'), 'the family is set');
+    // The wheel over the family steps one option down, then back up, and never scrolls the page.
+    const turnWheel = (deltaY: number) =>
+      b().execute((dy: number) => {
+        const event = new WheelEvent('wheel', { bubbles: true, cancelable: true, deltaY: dy });
+        document.querySelector('.text-tools select.font-dropdown')!.dispatchEvent(event);
+        return event.defaultPrevented;
+      }, deltaY);
+    expect(await turnWheel(100)).toBe(true);
+    await waitFor(() => editedHtml(5), (h) => h.includes('Times New Roman'), 'the wheel steps down to the next family');
+    expect(await turnWheel(-100)).toBe(true);
+    await waitFor(() => editedHtml(5), (h) => h.includes('font-family: Arial'), 'the wheel steps back up');
     await b().$('.text-tools select.font-size-dropdown').selectByAttribute('value', 'large');
     await waitFor(() => editedHtml(5), (h) => h.includes('font-size: large'), 'the size is set');
     await b().$('.text-tools select.font-size-dropdown').selectByAttribute('value', 'medium');

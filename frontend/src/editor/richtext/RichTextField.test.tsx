@@ -202,6 +202,29 @@ describe('edit mode', () => {
   });
 });
 
+describe('lists and headings', () => {
+  const ctrlShift = (key: string, code: string) =>
+    new KeyboardEvent('keydown', { key, code, ctrlKey: true, shiftKey: true, bubbles: true, cancelable: true });
+
+  it.each([
+    ['a paragraph takes a numbered list', 'paragraph', '&', 'Digit7', '<ol'],
+    ['a paragraph takes a bulleted list', 'paragraph', '*', 'Digit8', '<ul'],
+    ['a heading refuses a numbered list', 'h2', '&', 'Digit7', null],
+    ['a heading refuses a bulleted list', 'h1', '*', 'Digit8', null],
+  ])('%s', async (_, heading, key, code, made) => {
+    const probe = mount('<p>item</p>', heading);
+    enterEditMode();
+    const editor = probe.context.activeEditor as LexicalEditor;
+    await act(async () => {
+      editor.update(() => $getRoot().selectEnd(), { discrete: true });
+      editor.getRootElement()!.dispatchEvent(ctrlShift(key, code));
+    });
+    const html = editor.getRootElement()!.innerHTML;
+    if (made) expect(html).toContain(made);
+    else expect(html).not.toMatch(/<ol|<ul|<li/);
+  });
+});
+
 describe('failures', () => {
   it('replaces a field that fails to draw by the error box and warns', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
