@@ -12,7 +12,7 @@ import { LibraryProvider } from '../library/LibraryProvider';
 import { DialogProvider } from '../services/DialogProvider';
 import { memoryCloud, type MemoryCloud } from '../testing/memoryCloud';
 import { byText, cleanup, click, render, settle, waitUntil, type Rendered } from '../testing/render';
-import { BASELINES_KEY, storageBaselines } from './baselines';
+import { BASELINES_KEY } from './baselines';
 import { fingerprint } from './fingerprint';
 import { agreedBaseline } from './refreshDecision';
 import { SyncProvider, useSync, type OpenNote, type SyncState } from './SyncProvider';
