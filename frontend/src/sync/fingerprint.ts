@@ -1,7 +1,11 @@
 // What a note's content is, for telling whether one side of the sync has
-// changed: a JSON text of its blocks and settings with every object's keys
-// sorted, so the same note compares equal however its keys were ordered (the
-// backend writes block keys in byte order, the editor in record order).
+// changed: the digest of a JSON text of its blocks and settings with every
+// object's keys sorted, so the same note compares equal however its keys were
+// ordered (the backend writes block keys in byte order, the editor in record
+// order). Baselines keep two fingerprints per note in local storage, whose
+// quota is a few megabytes: the notes' texts themselves would not fit there.
+
+import { sha256Hex } from './sha256';
 
 /** JSON text of a value with the keys of every object, at every depth, in sorted order. */
 export function canonicalJson(value: unknown): string {
@@ -18,7 +22,7 @@ export function canonicalJson(value: unknown): string {
   return `{${members.join(',')}}`;
 }
 
-/** The fingerprint of a note: its blocks (none: []) and settings (none: {}) in canonical form. */
+/** The fingerprint of a note: the SHA-256 of its blocks (none: []) and settings (none: {}) in canonical form. */
 export function fingerprint(blocks: unknown, settings: unknown): string {
-  return canonicalJson({ blocks: Array.isArray(blocks) ? blocks : [], settings: settings && typeof settings === 'object' ? settings : {} });
+  return sha256Hex(canonicalJson({ blocks: Array.isArray(blocks) ? blocks : [], settings: settings && typeof settings === 'object' ? settings : {} }));
 }

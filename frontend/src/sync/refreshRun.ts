@@ -79,7 +79,7 @@ export async function runRefresh(deps: RefreshDeps): Promise<RefreshOutcome> {
         break;
       case 'push':
         // The cloud still holds what was agreed, so its current version is the base.
-        await pushLocal(api, file, local, note.updatedAt);
+        await pushLocal(api, file, local, note.updatedAt, L);
         break;
       case 'conflict':
         conflicts.push({ note, file, local, copy });
@@ -98,8 +98,8 @@ export async function runRefresh(deps: RefreshDeps): Promise<RefreshOutcome> {
   return { notes, resolved };
 }
 
-function pushLocal(api: RefreshDeps['api'], file: LocalFile, local: LocalNote, base: string) {
-  return api.syncNote(file.id, file.name, local.blocks, local.settings, undefined, { baseUpdatedAt: base || null });
+function pushLocal(api: RefreshDeps['api'], file: LocalFile, local: LocalNote, base: string, print?: string) {
+  return api.syncNote(file.id, file.name, local.blocks, local.settings, undefined, { baseUpdatedAt: base || null, fingerprint: print });
 }
 
 async function settle(deps: RefreshDeps, { note, file, local, copy }: Conflict, choice: ConflictChoice) {
