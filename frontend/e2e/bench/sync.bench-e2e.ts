@@ -167,7 +167,7 @@ it('pushes the 2,000-block note after a save', async () => {
   expect(JSON.stringify(auth.cloud.notesOf(userId()).get(long.fileId)!.blocks)).toContain(`Edited ${PUSH_RUNS - 1}`);
   const mb = (times.bytes / 1e6).toFixed(1);
   reportTimes(`push after a save of the 2,000-block note (${mb} MB as JSON), from the call to the stored baseline (WebKit, local cloud API)`, times.push);
-  reportTimes('its fingerprint alone (part of the push)', times.fingerprint);
+  reportTimes('the fingerprint of the whole note read from its file, no block digest known (as a refresh computes it)', times.fingerprint);
   reportTimes('the save of the same note from the page (yardstick, same run)', times.save);
   process.stdout.write(`bench push / save ratio: ${(median(times.push) / median(times.save)).toFixed(2)}x at the median (load average ${loadAverage()})\n`);
 });

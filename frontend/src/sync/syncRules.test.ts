@@ -17,10 +17,26 @@ describe('fingerprints', () => {
     expect(canonicalJson(left) === canonicalJson(right)).toBe(equal);
   });
 
-  it('is the SHA-256 of the canonical text, reading missing blocks as [] and missing settings as {}', () => {
+  it("is the SHA-256 of the settings and of the top-level blocks' SHA-256 digests, reading missing blocks as [] and missing settings as {}", () => {
     const sha256 = (text: string) => createHash('sha256').update(text, 'utf8').digest('hex');
     expect(fingerprint(undefined, null)).toBe(sha256('{"blocks":[],"settings":{}}'));
-    expect(fingerprint([{ type: 'p', id: 1 }], { skin: 'é∑😀' })).toBe(sha256('{"blocks":[{"id":1,"type":"p"}],"settings":{"skin":"é∑😀"}}'));
+    const block = sha256('{"id":1,"type":"p"}');
+    expect(fingerprint([{ type: 'p', id: 1 }], { skin: 'é∑😀' })).toBe(sha256(`{"blocks":["${block}"],"settings":{"skin":"é∑😀"}}`));
+  });
+
+  it('remembers the digest of a deeply frozen block only, so a block that can still change is read again', () => {
+    const deepFreeze = <T,>(value: T): T => {
+      if (value && typeof value === 'object') Object.values(value).forEach(deepFreeze);
+      return Object.freeze(value);
+    };
+    const children = [{ id: 2, content: 'before' }];
+    const shallow = Object.freeze({ id: 1, children });
+    const first = fingerprint([shallow], {});
+    children[0].content = 'after';
+    expect(fingerprint([shallow], {})).not.toBe(first);
+
+    const frozen = deepFreeze({ id: 1, children: [{ id: 2, content: 'same' }] });
+    expect(fingerprint([frozen], {})).toBe(fingerprint([{ children: [{ content: 'same', id: 2 }], id: 1 }], {}));
   });
 
   it.each([0, 1, 55, 56, 63, 64, 65, 1000, 100_000])('hashes %i bytes as SHA-256 does', (length) => {

@@ -1,5 +1,6 @@
 // Offers the push that follows an editor save to the in-WebKit benchmark as
-// `window.syncBench`: for a library note, each run edits one top-level block
+// `window.syncBench`: for a library note held as the editor holds it (deeply
+// frozen blocks, an edit replacing one), each run edits one top-level block
 // as a keystroke leaves it, saves the note as the editor does (the
 // yardstick), then pushes it as the save cycle does, with the signed-in
 // session, the baselines of this page and the cloud API the build names.
@@ -11,7 +12,8 @@ import type { BlockData } from '../bridge/types';
 import { storageBaselines } from '../sync/baselines';
 import { createCloudApi } from '../sync/cloudApi';
 import { pushAfterSave } from '../sync/editorPush';
-import { fingerprint } from '../sync/fingerprint';
+import { deepFreeze } from '../editor/model/freeze';
+import { canonicalJson, fingerprint } from '../sync/fingerprint';
 
 export interface PushTimes {
   save: number[];
@@ -30,24 +32,26 @@ async function timePush(auth: Auth, fileId: string, runs: number): Promise<PushT
   const baselines = storageBaselines();
   const api = createCloudApi({ baseUrl: auth.apiUrl, accessToken: auth.getAccessToken, baselines });
   const settings = note.settings;
-  let blocks: BlockData[] = note.blocks ?? [];
+  let blocks: BlockData[] = deepFreeze(note.blocks ?? []);
   const edited = blocks.findIndex((block) => block.type === 'paragraph');
   // The first push makes the note synced, with its baseline.
   await api.syncNote(fileId, 'Bench note', blocks, settings);
-  const times: PushTimes = { save: [], fingerprint: [], push: [], bytes: 0 };
+  const unfrozen: unknown = JSON.parse(JSON.stringify(blocks));
+  const times: PushTimes = { save: [], fingerprint: [], push: [], bytes: canonicalJson(blocks).length };
   for (let run = 0; run < runs; run++) {
-    blocks = blocks.map((block, i) => (i === edited ? { ...block, content: `<p>Edited ${run}</p>` } : block));
+    blocks = deepFreeze(blocks.map((block, i) => (i === edited ? { ...block, content: `<p>Edited ${run}</p>` } : block)));
     let start = performance.now();
     const saved = await SaveFile(path, blocks, settings);
     times.save.push(performance.now() - start);
     if (!saved.success) throw new Error(saved.error || 'save failed');
     start = performance.now();
-    times.bytes = fingerprint(blocks, settings).length;
-    times.fingerprint.push(performance.now() - start);
-    start = performance.now();
     const outcome = await pushAfterSave({ api, baselines, refresh: async () => {} }, { id: fileId, name: 'Bench note', blocks, settings });
     times.push.push(performance.now() - start);
     if (outcome !== 'pushed') throw new Error(`the push answered ${outcome}`);
+    // The same note as a refresh reads it from its file: no digest of it is known.
+    start = performance.now();
+    fingerprint(unfrozen, settings);
+    times.fingerprint.push(performance.now() - start);
     await new Promise((resolve) => setTimeout(resolve, 0));
   }
   return times;
