@@ -4,8 +4,9 @@
 // GET/PUT/DELETE /sync/{id} with the 409 rule on "X-Sync-Base-Updated-At",
 // GET /folders and PUT /folders/{id}. Notes are kept per user; version
 // times are ISO texts that grow with every write. Tests seed and read notes,
-// reorder the keys of stored notes and delay answers through the returned
-// object or the /test/cloud/ endpoints (failures: authServer's /test/fail).
+// reorder the keys of stored notes, and delay answers or hold them until
+// released, through the returned object or the /test/cloud/ endpoints
+// (failures: authServer's /test/fail).
 
 import type { IncomingMessage, ServerResponse } from 'node:http';
 
@@ -25,8 +26,17 @@ export interface CloudStore {
   reorderKeys(userId: string): void;
   /** Holds answers to requests on this path (exact, without the query) for ms milliseconds. */
   delay(path: string, ms: number): void;
+  /** Holds every request on this path (exact, without the query) unanswered until the gate is opened. */
+  hold(path: string): CloudGate;
   /** Every PUT /sync/{id} seen, with its headers. */
   puts: { noteId: string; headers: Record<string, string | undefined>; status: number }[];
+}
+
+export interface CloudGate {
+  /** How many requests wait at the gate now. */
+  readonly waiting: number;
+  /** Answers the waiting requests and lets later ones through. */
+  open(): void;
 }
 
 type Send = (response: ServerResponse, status: number, body?: unknown) => void;
@@ -44,6 +54,7 @@ export function createCloudStore(): CloudStore & {
   const users = new Map<string, Map<string, CloudNoteRecord>>();
   const folders = new Map<string, Map<string, unknown>>();
   const delays = new Map<string, number>();
+  const gates = new Map<string, (() => void)[]>();
   const puts: CloudStore['puts'] = [];
   let lastTime = 0;
   // Strictly growing, so two writes in one millisecond still differ.
@@ -118,6 +129,19 @@ export function createCloudStore(): CloudStore & {
     seed,
     reorderKeys,
     delay: (path, ms) => void delays.set(path, ms),
+    hold(path) {
+      const waiting: (() => void)[] = [];
+      gates.set(path, waiting);
+      return {
+        get waiting() {
+          return waiting.length;
+        },
+        open() {
+          if (gates.get(path) === waiting) gates.delete(path);
+          for (const answer of waiting.splice(0)) answer();
+        },
+      };
+    },
     puts,
     handle(userId, request, url, body, response, send) {
       if (!/^\/(sync|folders)(\/|$)/.test(url.pathname)) return false;
@@ -126,8 +150,11 @@ export function createCloudStore(): CloudStore & {
         return true;
       }
       const wait = delays.get(url.pathname) ?? 0;
-      if (wait > 0) setTimeout(() => answer(userId, request, url, body, response, send), wait);
-      else answer(userId, request, url, body, response, send);
+      const reply = () => answer(userId, request, url, body, response, send);
+      const gate = gates.get(url.pathname);
+      if (gate) gate.push(reply);
+      else if (wait > 0) setTimeout(reply, wait);
+      else reply();
       return true;
     },
     handleTest(userIdOf, url, method, body, response, send) {

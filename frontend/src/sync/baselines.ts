@@ -1,6 +1,7 @@
 // What the two sides of each synced note last agreed on, kept in local
 // storage. Every change reads the stored object afresh and changes one entry,
-// so a push that ends during a refresh cannot erase another note's entry.
+// so a push that ends during a refresh cannot erase another note's entry; an
+// agreement already stored is not written again.
 // Storage failures are ignored: a lost baseline makes the next refresh ask.
 
 export const BASELINES_KEY = 'mathloom:sync-baselines';
@@ -20,9 +21,9 @@ export interface BaselineStore {
 
 type StorageLike = Pick<Storage, 'getItem' | 'setItem'>;
 
-function readAll(storage: StorageLike | null): Record<string, unknown> {
+function parse(text: string | null): Record<string, unknown> {
   try {
-    const parsed: unknown = JSON.parse(storage?.getItem(BASELINES_KEY) ?? '{}');
+    const parsed: unknown = JSON.parse(text ?? '{}');
     return parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? (parsed as Record<string, unknown>) : {};
   } catch {
     return {};
@@ -50,21 +51,44 @@ function defaultStorage(): StorageLike | null {
 }
 
 export function storageBaselines(storage: StorageLike | null = defaultStorage()): BaselineStore {
-  const change = (edit: (all: Record<string, unknown>) => void) => {
-    const all = readAll(storage);
-    edit(all);
+  // A refresh reads and writes once per note: the stored text is parsed again
+  // only when it is not the one last read or written here.
+  let known: { text: string | null; all: Record<string, unknown> } | null = null;
+  const readAll = () => {
+    let text: string | null = null;
     try {
-      storage?.setItem(BASELINES_KEY, JSON.stringify(all));
+      text = storage?.getItem(BASELINES_KEY) ?? null;
+    } catch {
+      // unreadable storage holds nothing
+    }
+    if (known?.text !== text) known = { text, all: parse(text) };
+    return known.all;
+  };
+  const change = (edit: (all: Record<string, unknown>) => void) => {
+    const all = { ...readAll() };
+    edit(all);
+    const text = JSON.stringify(all);
+    try {
+      storage?.setItem(BASELINES_KEY, text);
+      known = { text, all };
     } catch {
       // a full or refused storage only costs a question at the next refresh
     }
   };
+  const get = (id: string) => {
+    const all = readAll();
+    return Object.prototype.hasOwnProperty.call(all, id) ? readBaseline(all[id]) : null;
+  };
   return {
-    get: (id) => {
-      const all = readAll(storage);
-      return Object.prototype.hasOwnProperty.call(all, id) ? readBaseline(all[id]) : null;
+    get,
+    set: (id, baseline) => {
+      const stored = get(id);
+      const same =
+        stored?.localFingerprint === baseline.localFingerprint &&
+        stored.cloudFingerprint === baseline.cloudFingerprint &&
+        stored.cloudUpdatedAt === baseline.cloudUpdatedAt;
+      if (!same) change((all) => (all[id] = { ...baseline }));
     },
-    set: (id, baseline) => change((all) => (all[id] = baseline)),
     remove: (id) => change((all) => delete all[id]),
   };
 }

@@ -48,6 +48,8 @@ export interface CloudApiOptions {
 export interface PushOptions {
   /** The cloud version this push replaces; else the baseline's. */
   baseUpdatedAt?: string | null;
+  /** The note's fingerprint, when the caller has it already (a long note's takes a while). */
+  fingerprint?: string;
 }
 
 export interface CloudApi {
@@ -102,7 +104,7 @@ export function createCloudApi({ baseUrl, accessToken, baselines, fetch: send = 
     listSync: () => request('GET', '/sync'),
     async syncNote(id, name, blocks, settings, savedAt, options = {}) {
       const path = notePath(id);
-      const print = fingerprint(blocks, settings);
+      const print = options.fingerprint ?? fingerprint(blocks, settings);
       const base = options.baseUpdatedAt ?? baselines.get(id)?.cloudUpdatedAt ?? null;
       const headers: Record<string, string> = { 'X-Note-Name': encodeURIComponent(name) };
       if (base) headers['X-Sync-Base-Updated-At'] = base;

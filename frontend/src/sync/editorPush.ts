@@ -30,11 +30,10 @@ export async function pushAfterSave(deps: EditorPushDeps, note: SavedNote): Prom
     await deps.refresh();
     return 'refreshed';
   }
-  if (baseline.localFingerprint === baseline.cloudFingerprint && fingerprint(note.blocks, note.settings) === baseline.localFingerprint) {
-    return 'unchanged';
-  }
+  const print = fingerprint(note.blocks, note.settings);
+  if (baseline.localFingerprint === baseline.cloudFingerprint && print === baseline.localFingerprint) return 'unchanged';
   try {
-    await deps.api.syncNote(note.id, note.name, note.blocks, note.settings);
+    await deps.api.syncNote(note.id, note.name, note.blocks, note.settings, undefined, { fingerprint: print });
     return 'pushed';
   } catch (error) {
     if (!isConflict(error)) throw error;

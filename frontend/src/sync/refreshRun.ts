@@ -53,20 +53,42 @@ export interface RefreshOutcome {
 
 export const downloadFailed = (name: string) => `Failed to download ${name}`;
 
+/** How many notes are read and downloaded ahead of the one being decided: each takes a round trip to the backend and one to the cloud. */
+const LOOKAHEAD = 8;
+
+type Outcome<T> = { value: T } | { error: unknown };
+const settled = <T,>(promise: Promise<T>): Promise<Outcome<T>> => promise.then((value) => ({ value }), (error: unknown) => ({ error }));
+const valueOf = <T,>(outcome: Outcome<T>): T => {
+  if ('error' in outcome) throw outcome.error;
+  return outcome.value;
+};
+
 export async function runRefresh(deps: RefreshDeps): Promise<RefreshOutcome> {
   const { api, baselines } = deps;
   const notes = cloudNotesOf(await api.listSync());
   const files = new Map((await deps.listFiles()).map((file) => [file.id, file]));
   const conflicts: Conflict[] = [];
   const seen = new Set<string>();
-
-  for (const note of notes) {
+  const found = notes.flatMap((note) => {
     const file = files.get(note.noteId);
-    if (!file || seen.has(note.noteId)) continue;
+    if (!file || seen.has(note.noteId)) return [];
     seen.add(note.noteId);
-    const local = await deps.readNote(file);
+    return [{ note, file }];
+  });
+
+  // Both sides of the next notes are fetched while one is decided; each is
+  // still decided in the list's order, and a failure is met only when its
+  // note's turn comes (a download for a note that cannot be read here counts
+  // for nothing).
+  const fetch = ({ note, file }: (typeof found)[number]) => Promise.all([settled(deps.readNote(file)), settled(api.downloadNote(note.noteId))]);
+  const ahead = found.slice(0, LOOKAHEAD).map(fetch);
+  for (let i = 0; i < found.length; i++) {
+    const { note, file } = found[i];
+    const [read, download] = await ahead[i];
+    if (i + LOOKAHEAD < found.length) ahead.push(fetch(found[i + LOOKAHEAD]));
+    const local = valueOf(read);
     if (!local) continue;
-    const copy = await api.downloadNote(note.noteId);
+    const copy = valueOf(download);
     if (!Array.isArray(copy?.blocks)) throw new Error(downloadFailed(note.name));
     const L = fingerprint(local.blocks, local.settings);
     const C = fingerprint(copy.blocks, copy.settings);
@@ -79,7 +101,7 @@ export async function runRefresh(deps: RefreshDeps): Promise<RefreshOutcome> {
         break;
       case 'push':
         // The cloud still holds what was agreed, so its current version is the base.
-        await pushLocal(api, file, local, note.updatedAt);
+        await pushLocal(api, file, local, note.updatedAt, L);
         break;
       case 'conflict':
         conflicts.push({ note, file, local, copy });
@@ -98,8 +120,8 @@ export async function runRefresh(deps: RefreshDeps): Promise<RefreshOutcome> {
   return { notes, resolved };
 }
 
-function pushLocal(api: RefreshDeps['api'], file: LocalFile, local: LocalNote, base: string) {
-  return api.syncNote(file.id, file.name, local.blocks, local.settings, undefined, { baseUpdatedAt: base || null });
+function pushLocal(api: RefreshDeps['api'], file: LocalFile, local: LocalNote, base: string, print?: string) {
+  return api.syncNote(file.id, file.name, local.blocks, local.settings, undefined, { baseUpdatedAt: base || null, fingerprint: print });
 }
 
 async function settle(deps: RefreshDeps, { note, file, local, copy }: Conflict, choice: ConflictChoice) {

@@ -1,7 +1,9 @@
+import { createHash } from 'node:crypto';
 import { describe, expect, it } from 'vitest';
 import { BASELINES_KEY, storageBaselines, type Baseline } from './baselines';
 import { canonicalJson, fingerprint } from './fingerprint';
 import { refreshAction } from './refreshDecision';
+import { sha256Hex } from './sha256';
 
 describe('fingerprints', () => {
   it.each([
@@ -15,9 +17,31 @@ describe('fingerprints', () => {
     expect(canonicalJson(left) === canonicalJson(right)).toBe(equal);
   });
 
-  it('reads missing blocks as [] and missing settings as {}', () => {
-    expect(fingerprint(undefined, null)).toBe('{"blocks":[],"settings":{}}');
-    expect(fingerprint([{ type: 'p', id: 1 }], { skin: 's' })).toBe('{"blocks":[{"id":1,"type":"p"}],"settings":{"skin":"s"}}');
+  it("is the SHA-256 of the settings and of the top-level blocks' SHA-256 digests, reading missing blocks as [] and missing settings as {}", () => {
+    const sha256 = (text: string) => createHash('sha256').update(text, 'utf8').digest('hex');
+    expect(fingerprint(undefined, null)).toBe(sha256('{"blocks":[],"settings":{}}'));
+    const block = sha256('{"id":1,"type":"p"}');
+    expect(fingerprint([{ type: 'p', id: 1 }], { skin: 'é∑😀' })).toBe(sha256(`{"blocks":["${block}"],"settings":{"skin":"é∑😀"}}`));
+  });
+
+  it('remembers the digest of a deeply frozen block only, so a block that can still change is read again', () => {
+    const deepFreeze = <T,>(value: T): T => {
+      if (value && typeof value === 'object') Object.values(value).forEach(deepFreeze);
+      return Object.freeze(value);
+    };
+    const children = [{ id: 2, content: 'before' }];
+    const shallow = Object.freeze({ id: 1, children });
+    const first = fingerprint([shallow], {});
+    children[0].content = 'after';
+    expect(fingerprint([shallow], {})).not.toBe(first);
+
+    const frozen = deepFreeze({ id: 1, children: [{ id: 2, content: 'same' }] });
+    expect(fingerprint([frozen], {})).toBe(fingerprint([{ children: [{ content: 'same', id: 2 }], id: 1 }], {}));
+  });
+
+  it.each([0, 1, 55, 56, 63, 64, 65, 1000, 100_000])('hashes %i bytes as SHA-256 does', (length) => {
+    const text = Array.from({ length }, (_, i) => String.fromCharCode(32 + ((i * 7) % 90))).join('');
+    expect(sha256Hex(text)).toBe(createHash('sha256').update(text, 'utf8').digest('hex'));
   });
 });
 
@@ -69,6 +93,19 @@ describe('the baselines', () => {
     const baselines = storageBaselines(storage(stored));
     expect(baselines.get('a')).toBeNull();
     expect(baselines.get('constructor')).toBeNull();
+  });
+
+  it('do not write an agreement that is stored already', () => {
+    const shared = storage();
+    let writes = 0;
+    const baselines = storageBaselines({ getItem: shared.getItem, setItem: (key, text) => void (writes++, shared.setItem(key, text)) });
+    const agreed = { localFingerprint: '1', cloudFingerprint: '1', cloudUpdatedAt: 'v1' };
+    baselines.set('a', agreed);
+    baselines.set('a', { ...agreed });
+    expect(writes).toBe(1);
+    baselines.set('a', { ...agreed, cloudUpdatedAt: 'v2' });
+    expect(writes).toBe(2);
+    expect(baselines.get('a')).toEqual({ ...agreed, cloudUpdatedAt: 'v2' });
   });
 
   it('ignore a storage that refuses writes', () => {

@@ -7,11 +7,13 @@ import type { ReactNode } from 'react';
 import { useRoutes } from 'react-router';
 import ExportBenchPage from './ExportBenchPage';
 import RichTextTestPage from './RichTextTestPage';
+import SyncBenchPage from './SyncBenchPage';
 
 export default function TestPages({ notFound }: { notFound: ReactNode }) {
   return useRoutes([
     { path: 'richtext', element: <RichTextTestPage /> },
     { path: 'export-bench', element: <ExportBenchPage /> },
+    { path: 'sync-bench', element: <SyncBenchPage /> },
     { path: '*', element: notFound },
   ]);
 }
