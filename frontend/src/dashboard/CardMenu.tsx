@@ -1,5 +1,6 @@
-// The "⋮" menu in a card's corner, opened by its button or from the keyboard
-// on the focused card (the menu key or Shift+F10). It behaves as a desktop menu: the first item takes the focus,
+// The "⋮" menu in a card's corner, opened by its button, by a right-click on
+// the card, or from the keyboard on the focused card (the menu key or
+// Shift+F10). It behaves as a desktop menu: the first item takes the focus,
 // arrows, Home and End move between items, Escape closes it and gives the
 // focus back to the card, and it closes when the focus or a pointer press
 // goes elsewhere. Near the bottom of the visible area it opens upward.
@@ -35,7 +36,11 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
     if (refocusCard) cardRef.current?.focus();
   };
 
-  // The focused card opens its menu from the keyboard.
+  // The focused card opens its menu from the keyboard, and a right-click
+  // anywhere on the card opens it as its button does (instead of the
+  // engine's menu). WebKitGTK sends the context menu event on the press,
+  // after the press has focused the card: the menu opens after that focus
+  // change and takes the focus itself, so nothing closes it again.
   useEffect(() => {
     const card = cardRef.current;
     if (!card) return;
@@ -44,8 +49,16 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
       event.preventDefault();
       setOpen(true);
     };
+    const onContextMenu = (event: MouseEvent) => {
+      event.preventDefault();
+      if (!(event.target instanceof Node) || !menuRef.current?.contains(event.target)) setOpen(true);
+    };
     card.addEventListener('keydown', onKeyDown);
-    return () => card.removeEventListener('keydown', onKeyDown);
+    card.addEventListener('contextmenu', onContextMenu);
+    return () => {
+      card.removeEventListener('keydown', onKeyDown);
+      card.removeEventListener('contextmenu', onContextMenu);
+    };
   }, [cardRef]);
 
   useEffect(() => {
