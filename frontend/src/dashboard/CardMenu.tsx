@@ -39,8 +39,9 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
   // The focused card opens its menu from the keyboard, and a right-click
   // anywhere on the card opens it as its button does (instead of the
   // engine's menu). WebKitGTK sends the context menu event on the press,
-  // after the press has focused the card: the menu opens after that focus
-  // change and takes the focus itself, so nothing closes it again.
+  // before the press's own default action focuses the card, which would
+  // take the focus from the menu just opened and so close it: a right
+  // press therefore never moves the focus (the menu takes it).
   useEffect(() => {
     const card = cardRef.current;
     if (!card) return;
@@ -53,11 +54,16 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
       event.preventDefault();
       if (!(event.target instanceof Node) || !menuRef.current?.contains(event.target)) setOpen(true);
     };
+    const onMouseDown = (event: MouseEvent) => {
+      if (event.button === 2) event.preventDefault();
+    };
     card.addEventListener('keydown', onKeyDown);
     card.addEventListener('contextmenu', onContextMenu);
+    card.addEventListener('mousedown', onMouseDown);
     return () => {
       card.removeEventListener('keydown', onKeyDown);
       card.removeEventListener('contextmenu', onContextMenu);
+      card.removeEventListener('mousedown', onMouseDown);
     };
   }, [cardRef]);
 
