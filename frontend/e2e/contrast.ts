@@ -1,6 +1,7 @@
 // The contrast of every piece of text on the page against what is drawn
 // behind it, from the engine's computed colours. Backgrounds are composed up
-// the ancestors; over a gradient the worst of its colours counts.
+// the ancestors (with backdrops that pseudo-elements draw behind them); over
+// a gradient the worst of its colours counts.
 
 export interface Pair {
   text: string;
@@ -35,6 +36,13 @@ export function measureContrast(): Pair[] {
   const backgrounds = (element: Element): Rgba[] => {
     const layers: Rgba[][] = [];
     for (let el: Element | null = element; el; el = el.parentElement) {
+      // A backdrop drawn by a pseudo-element (absolute, behind the content) lies over the element's own background.
+      for (const pseudo of ['::before', '::after']) {
+        const ps = getComputedStyle(el, pseudo);
+        if (ps.content === 'none' || ps.content === 'normal' || ps.position !== 'absolute' || !(parseInt(ps.zIndex, 10) < 0)) continue;
+        const layer = ps.backgroundImage.includes('gradient') ? parse(ps.backgroundImage) : parse(ps.backgroundColor).filter((c) => c[3] > 0);
+        if (layer.length > 0) layers.push(layer);
+      }
       const style = getComputedStyle(el);
       const gradient = style.backgroundImage.includes('gradient') ? parse(style.backgroundImage) : [];
       if (gradient.length > 0) layers.push(gradient);
