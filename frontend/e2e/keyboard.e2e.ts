@@ -184,35 +184,6 @@ describe('dashboard from the keyboard', () => {
     expect(stops.slice(-2), `the stops were ${stops.join(', ')}`).toEqual(['card Alpha', 'card Beta']);
   });
 
-  it('opens a card menu on a right-click, as its button does, and keeps it open to choose from', async () => {
-    await start(['Alpha', 'Beta']);
-    await b().waitUntil(async () => (await b().$$('.note-card').length) === 2);
-    await pageSettled(b());
-    const menuState = () =>
-      b().execute(() => {
-        const menus = [...document.querySelectorAll('[role="menu"]')];
-        return {
-          menus: menus.length,
-          card: menus[0]?.closest('.card')?.querySelector('.card-name')?.textContent ?? null,
-          items: [...(menus[0]?.querySelectorAll('[role="menuitem"]') ?? [])].map((item) => item.textContent),
-        };
-      });
-    for (const [name, part] of [
-      ['Alpha', '.card-name'],
-      ['Beta', '.note-card-meta'],
-    ]) {
-      await b().$(`.note-card[aria-label="${name}"] ${part}`).click({ button: 'right' });
-      await focusIs('button Rename');
-      // The press focused the card before the menu opened; nothing after the release closes it.
-      await pageSettled(b());
-      expect(await menuState()).toEqual({ menus: 1, card: name, items: ['Rename', 'Duplicate', 'Delete'] });
-      expect(await focused()).toBe('button Rename');
-    }
-    await b().$('[role="menu"] [role="menuitem"]').click();
-    await b().$('[role="dialog"] input').waitForDisplayed();
-    expect(await b().$('[role="dialog"] input').getValue()).toBe('Beta');
-  });
-
   it('shows no engine context menu on the dashboard: a right-click is taken by the page', async () => {
     await start(['Alpha']);
     await b().execute(() => {

@@ -1,6 +1,5 @@
-// The "⋮" menu in a card's corner, opened by its button, by a right-click on
-// the card, or from the keyboard on the focused card (the menu key or
-// Shift+F10). It behaves as a desktop menu: the first item takes the focus,
+// The "⋮" menu in a card's corner, opened by its button or from the keyboard
+// on the focused card (the menu key or Shift+F10). It behaves as a desktop menu: the first item takes the focus,
 // arrows, Home and End move between items, Escape closes it and gives the
 // focus back to the card, and it closes when the focus or a pointer press
 // goes elsewhere. Near the bottom of the visible area it opens upward.
@@ -36,12 +35,7 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
     if (refocusCard) cardRef.current?.focus();
   };
 
-  // The focused card opens its menu from the keyboard, and a right-click
-  // anywhere on the card opens it as its button does (instead of the
-  // engine's menu). WebKitGTK sends the context menu event on the press,
-  // before the press's own default action focuses the card, which would
-  // take the focus from the menu just opened and so close it: a right
-  // press therefore never moves the focus (the menu takes it).
+  // The focused card opens its menu from the keyboard.
   useEffect(() => {
     const card = cardRef.current;
     if (!card) return;
@@ -50,21 +44,8 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
       event.preventDefault();
       setOpen(true);
     };
-    const onContextMenu = (event: MouseEvent) => {
-      event.preventDefault();
-      if (!(event.target instanceof Node) || !menuRef.current?.contains(event.target)) setOpen(true);
-    };
-    const onMouseDown = (event: MouseEvent) => {
-      if (event.button === 2) event.preventDefault();
-    };
     card.addEventListener('keydown', onKeyDown);
-    card.addEventListener('contextmenu', onContextMenu);
-    card.addEventListener('mousedown', onMouseDown);
-    return () => {
-      card.removeEventListener('keydown', onKeyDown);
-      card.removeEventListener('contextmenu', onContextMenu);
-      card.removeEventListener('mousedown', onMouseDown);
-    };
+    return () => card.removeEventListener('keydown', onKeyDown);
   }, [cardRef]);
 
   useEffect(() => {
