@@ -12,6 +12,7 @@ APT_PACKAGES=(
   googletest libgtest-dev
   webkit2gtk-driver xvfb xauth dbus-x11 poppler-utils
   xdg-utils
+  libgdk-pixbuf2.0-bin librsvg2-common
   fonts-cmu woff2
   clang-16 libclang-rt-16-dev
 )

@@ -34,6 +34,12 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app/licenses"
 install -m 0755 "$build/mathloom" "$work/app/mathloom"
 install -m 0644 "$root/packaging/linux/mathloom.svg" "$work/app/mathloom.svg"
+# The icon theme's fixed sizes, drawn from the logo (menus and docks that
+# take no SVG pick one of these).
+mkdir -p "$work/app/icons"
+for size in 16 24 32 48 64 128 256; do
+  gdk-pixbuf-thumbnailer -s "$size" "$root/packaging/linux/mathloom.svg" "$work/app/icons/${size}x${size}.png"
+done
 install -m 0644 "$root"/frontend/public/licenses/*.txt "$work/app/licenses/"
 install -m 0644 "$root"/frontend/public/fonts/*.txt "$work/app/licenses/"
 tar -C "$work" -czf "$work/payload.tar.gz" app

@@ -21,6 +21,7 @@
 #include "core/uuid.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "platform/regular_files.h"
 #include "store/document.h"
 #include "store/library.h"
 
@@ -155,7 +156,7 @@ int main() {
   const nlohmann::json saveArgs = {notePath, blocks, settings};
   call("SaveFile", saveArgs);  // the note now holds the image, as it would while being edited
   const Timing saveFile = median(5, [&](int) { call("SaveFile", saveArgs); });
-  const std::string written = platform::readFile(notePath).value_or("");
+  const std::string written = platform::readRegularFile(notePath).value_or("");
   std::vector<double> plain;
   for (int i = 0; i < 5; ++i) plain.push_back(plainWriteMs(root / "plain.bin", written));
   std::sort(plain.begin(), plain.end());

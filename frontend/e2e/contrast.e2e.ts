@@ -1,90 +1,32 @@
-// Every piece of text on the dashboard, empty and full, reads at a contrast of
-// at least 4.5:1 against what is drawn behind it, from the engine's computed
-// colours. Backgrounds are composed up the ancestors; over a gradient the
-// worst of its colours counts.
+// Every piece of text on the dashboard, empty and full, and on the editor
+// page with a note holding every block kind in each skin, reads at a
+// contrast of at least 4.5:1 against what is drawn behind it (contrast.ts).
 
 import { afterEach, describe, expect, it } from 'vitest';
+import { SKINS } from '../src/appearance/skins';
+import { writeNote } from './editorPage';
+import { startGeoGebraStandIn, type StandInServer } from './fixtures/geogebraStandIn';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
+import { lowContrast } from './contrast';
 import { editLibrary, headless } from './libraryFixture';
+import { pageSettled } from './pageSignals';
 
 let app: RunningApp | undefined;
+
+let standIn: StandInServer | undefined;
 
 afterEach(async () => {
   await app?.close();
   app = undefined;
+  await standIn?.close();
+  standIn = undefined;
 });
-
-interface Pair {
-  text: string;
-  where: string;
-  ratio: number;
-}
-
-/** Runs in the page: the contrast of every visible element with text of its own. */
-function measureContrast(): Pair[] {
-  type Rgba = [number, number, number, number];
-  const parse = (value: string): Rgba[] =>
-    [...value.matchAll(/rgba?\(([^)]+)\)/g)].map((m) => {
-      const parts = m[1].split(/[ ,/]+/).filter(Boolean).map(Number);
-      return [parts[0], parts[1], parts[2], parts.length > 3 ? parts[3] : 1];
-    });
-  const over = (top: Rgba, bottom: Rgba): Rgba => {
-    const a = top[3];
-    return [0, 1, 2].map((i) => top[i] * a + bottom[i] * (1 - a)).concat(1) as Rgba;
-  };
-  const luminance = ([r, g, b]: Rgba) => {
-    const lin = (c: number) => {
-      const s = c / 255;
-      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-    };
-    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-  };
-  const ratio = (a: Rgba, b: Rgba) => {
-    const [x, y] = [luminance(a), luminance(b)];
-    return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05);
-  };
-  /** The possible backgrounds behind an element: one colour, or each colour of a gradient on the way. */
-  const backgrounds = (element: Element): Rgba[] => {
-    const layers: Rgba[][] = [];
-    for (let el: Element | null = element; el; el = el.parentElement) {
-      const style = getComputedStyle(el);
-      const gradient = style.backgroundImage.includes('gradient') ? parse(style.backgroundImage) : [];
-      if (gradient.length > 0) layers.push(gradient);
-      else {
-        const [colour] = parse(style.backgroundColor);
-        if (colour && colour[3] > 0) layers.push([colour]);
-      }
-      if (layers.length > 0 && layers[layers.length - 1].every((c) => c[3] === 1)) break;
-    }
-    let result: Rgba[] = [[255, 255, 255, 1]];
-    for (const layer of layers.reverse()) result = layer.flatMap((top) => result.map((bottom) => over(top, bottom)));
-    return result;
-  };
-  const pairs: Pair[] = [];
-  for (const element of document.querySelectorAll('body *')) {
-    const ownText = [...element.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent!.trim() !== '');
-    if (!ownText || element.closest('svg, .katex')) continue;
-    const rect = element.getBoundingClientRect();
-    const style = getComputedStyle(element);
-    if (rect.width === 0 || rect.height === 0 || style.visibility === 'hidden') continue;
-    const [colour] = parse(style.color);
-    const worst = Math.min(...backgrounds(element).map((bg) => ratio(over(colour, bg), bg)));
-    pairs.push({ text: element.textContent!.trim().slice(0, 40), where: element.className.toString(), ratio: Math.round(worst * 100) / 100 });
-  }
-  return pairs;
-}
-
-async function lowContrast(): Promise<Pair[]> {
-  const pairs = (await app!.browser.execute(measureContrast)) as Pair[];
-  expect(pairs.length).toBeGreaterThan(5);
-  return pairs.filter((pair) => pair.ratio < 4.5);
-}
 
 describe('dashboard contrast', () => {
   it('keeps every text at 4.5:1 or more on the empty dashboard', async () => {
     app = await launchApp();
     await app.browser.$('.empty-library').waitForDisplayed();
-    expect(await lowContrast()).toEqual([]);
+    expect(await lowContrast(app.browser)).toEqual([]);
   });
 
   it('keeps every text at 4.5:1 or more with folders, notes, previews, an empty and a missing note', async () => {
@@ -101,6 +43,65 @@ describe('dashboard contrast', () => {
     });
     await app.browser.$('.note-card.missing').waitForDisplayed();
     await app.browser.$('.note-card-preview .katex').waitForExist();
-    expect(await lowContrast()).toEqual([]);
+    expect(await lowContrast(app.browser)).toEqual([]);
   });
+});
+
+const p = (id: number, content: string, heading = 'paragraph') => ({ id, type: 'paragraph', title: '', content, heading, children: null });
+
+/** One block of every kind, each with the texts it can show. */
+const EVERY_KIND = [
+  p(1, '<p>Chapter</p>', 'h1'),
+  p(2, '<p>Plain text with <b>bold</b>, <i>italic</i> and $x^2$.</p>'),
+  p(3, '<p>Section</p>', 'h2'),
+  { id: 4, type: 'definition', title: '<p>Group</p>', content: '', heading: 'paragraph', children: [p(5, '<p>A set with an operation.</p>')] },
+  { id: 6, type: 'theorem', title: '<p>Lagrange</p>', content: '', heading: 'paragraph', children: [p(7, '<p>The order divides.</p>')] },
+  { id: 8, type: 'example', title: '<p>Cyclic</p>', content: '', heading: 'paragraph', children: [p(9, '<p>Integers modulo n.</p>')] },
+  { id: 10, type: 'hint', title: '<p>Look at cosets</p>', content: '', heading: 'paragraph', children: [p(11, '<p>They partition.</p>')] },
+  { id: 12, type: 'figure', title: '<p>A figure</p>', content: '', imageScale: 1, children: null },
+  { id: 13, type: 'divider', title: '', content: '', heading: 'paragraph', children: null, dividerStyle: 'page-breaker', pageBreak: { html: 'page', pdf: true, pptx: true } },
+  { id: 14, type: 'geogebra', title: '', content: 'abc', heading: 'paragraph', children: null },
+  {
+    id: 15,
+    type: 'multiple-choice',
+    title: '<p>Which order?</p>',
+    content: '<p>Pick one.</p>',
+    heading: 'paragraph',
+    children: null,
+    choices: [
+      { id: 'c1', text: '<p>Two</p>', isCorrect: true, feedback: '<p>Right.</p>' },
+      { id: 'c2', text: '<p>Three</p>', isCorrect: false, feedback: '<p>No.</p>' },
+    ],
+  },
+  { id: 16, type: 'collapsible', title: '<p>Proof</p>', content: '', heading: 'paragraph', children: [p(17, '<p>Hidden until opened.</p>')] },
+  { id: 18, type: 'paragraph', title: '', content: '', heading: 'paragraph', children: null },
+];
+
+describe('editor page contrast', () => {
+  for (const skin of SKINS) {
+    it(`keeps every text at 4.5:1 or more with every block kind in the ${skin.label} skin`, async () => {
+      standIn = await startGeoGebraStandIn();
+      app = await launchApp({
+        prepare: (dirs: AppDirs) => {
+          writeNote(dirs, 'Every kind', EVERY_KIND, { defaultFont: 'serif', skin: skin.value, customColors: null });
+        },
+        env: { MATHLOOM_GEOGEBRA_SCRIPT_URL: standIn.url },
+      });
+      const b = app.browser;
+      await b.$('.note-card').click();
+      await b.$('.canvas .note-container .katex').waitForExist();
+      await b.$('.geogebra-container .ggb-stand-in').waitForExist();
+      await b.executeAsync((done: () => void) => void document.fonts.ready.then(() => done()));
+      const low = await lowContrast(b);
+      // The lower half of the note, drawn once scrolled to.
+      await b.execute(() => {
+        const canvas = document.querySelector('.canvas')!;
+        canvas.scrollTop = canvas.scrollHeight;
+      });
+      await b.$('.block.collapsible').waitForExist();
+      await pageSettled(b);
+      low.push(...(await lowContrast(b)));
+      expect(low).toEqual([]);
+    });
+  }
 });

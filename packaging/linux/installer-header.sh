@@ -19,7 +19,7 @@ if [ "$silent" -eq 0 ]; then
   echo "This installs Mathloom $VERSION for you alone:"
   echo "  the application into $target"
   echo "  a menu entry into $data_home/applications/mathloom.desktop"
-  echo "  its icon into $data_home/icons/hicolor/scalable/apps/mathloom.svg"
+  echo "  its icon into $data_home/icons/hicolor (as mathloom.svg and mathloom.png)"
   [ -d "$target" ] && echo "The version installed there now is replaced."
   printf 'Continue? [y/N] '
   read -r answer || answer=
@@ -56,6 +56,14 @@ rm -rf "$target.previous"
 
 mkdir -p "$data_home/applications" "$data_home/icons/hicolor/scalable/apps"
 cp "$target/mathloom.svg" "$data_home/icons/hicolor/scalable/apps/mathloom.svg"
+for icon in "$target"/icons/*x*.png; do
+  [ -e "$icon" ] || continue
+  size=$(basename "$icon" .png)
+  mkdir -p "$data_home/icons/hicolor/$size/apps"
+  cp "$icon" "$data_home/icons/hicolor/$size/apps/mathloom.png"
+done
+# Menus notice a new icon by the theme folder's time.
+touch "$data_home/icons/hicolor"
 entry=$data_home/applications/mathloom.desktop
 cat > "$entry.tmp" <<ENTRY
 [Desktop Entry]

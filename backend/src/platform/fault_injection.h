@@ -1,6 +1,7 @@
 #pragma once
 // A seam through which tests make the disk fail: the file functions of this
-// layer ask it before each open, write, fsync and rename, and a test build
+// layer ask it before each open, write, fsync, close, rename, unlink and
+// mkdir, and a test build
 // can plan for the Nth call of one kind to fail as the system would. Release
 // builds compile in a version that never fails a call, and lack the plan
 // functions altogether (fault_injection_disabled.cpp).
@@ -9,8 +10,11 @@
 
 namespace mathloom::platform {
 
-enum class FileCall { Open, Write, Sync, Rename };
-inline constexpr int kFileCallKinds = 4;
+// Remove is the unlink of a file the caller meant to delete, MakeDir the
+// creation of a missing folder; a temporary file's clean-up after another
+// failure is not counted (one planned failure never reaches it).
+enum class FileCall { Open, Write, Sync, Rename, Close, Remove, MakeDir };
+inline constexpr int kFileCallKinds = 7;
 
 // The errno the current call of `kind` must fail with, or 0 to make it.
 int injectedFailure(FileCall kind);

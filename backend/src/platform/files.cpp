@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "platform/fault_injection.h"
 
@@ -76,30 +77,12 @@ std::string systemErrorText(std::string_view operation, const fs::path& path, in
   return std::string(operation) + " " + path.string() + ": " + reason;
 }
 
-std::expected<std::string, std::string> readFile(const fs::path& path) {
-  if (holdsNul(path)) return nulRefusal();
-  Fd f(unlessInjected(FileCall::Open, [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
-  if (f.fd < 0) return std::unexpected(systemErrorText("open", path, errno));
-  std::string out;
-  struct stat st{};
-  if (::fstat(f.fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(systemErrorText("read", path, errno));
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  return out;
-}
-
 FileResult makeDirs(const fs::path& dir) {
   if (dir.empty()) return {};
   if (holdsNul(dir)) return nulRefusal();
   std::error_code ec;
+  if (fs::is_directory(dir, ec)) return {};
+  if (const int injected = injectedFailure(FileCall::MakeDir)) return std::unexpected(systemErrorText("mkdir", dir, injected));
   fs::create_directories(dir, ec);
   if (ec) return std::unexpected("mkdir " + dir.string() + ": " + ec.message());
   if (!fs::is_directory(dir, ec)) return std::unexpected(systemErrorText("mkdir", dir, ENOTDIR));
@@ -124,13 +107,19 @@ FileResult writeFileAtomic(const fs::path& path, std::string_view data, std::str
     // Keep the permissions of the file being replaced.
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0) ::fchmod(f.fd, st.st_mode & 07777);
-    if (::close(f.fd) != 0) {
-      f.fd = -1;
+    // The descriptor is released whatever close answers; a failure here is
+    // a write error the file system reports late (network file systems,
+    // quotas), so the temporary file is not used.
+    int closed = ::close(std::exchange(f.fd, -1));
+    if (const int injected = injectedFailure(FileCall::Close)) {
+      closed = -1;
+      errno = injected;
+    }
+    if (closed != 0) {
       const int err = errno;
       ::unlink(temp.c_str());
       return std::unexpected(systemErrorText("close", temp, err));
     }
-    f.fd = -1;
   }
   if (unlessInjected(FileCall::Rename, [&] { return ::rename(temp.c_str(), path.c_str()); }) != 0) {
     const int err = errno;
@@ -152,7 +141,8 @@ FileResult writeFilePlain(const fs::path& path, std::string_view data, unsigned 
 
 FileResult removeFile(const fs::path& path) {
   if (holdsNul(path)) return nulRefusal();
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return std::unexpected(systemErrorText("remove", path, errno));
+  if (unlessInjected(FileCall::Remove, [&] { return ::unlink(path.c_str()); }) != 0 && errno != ENOENT)
+    return std::unexpected(systemErrorText("remove", path, errno));
   return {};
 }
 

@@ -26,7 +26,8 @@ inline constexpr std::string_view kControlCharacterText = "invalid path: it cont
 bool holdsNul(const fs::path& path);
 std::unexpected<std::string> nulRefusal();
 
-std::expected<std::string, std::string> readFile(const fs::path& path);
+// Reading is in regular_files.h: a file is read only when it is a regular
+// file of bounded size.
 
 // Creates the folder and all missing parents.
 FileResult makeDirs(const fs::path& dir);

@@ -24,8 +24,10 @@ std::expected<std::string, std::string> readRegularFile(const fs::path& path, st
   if (::fstat(fd, &st) != 0) return std::unexpected(systemErrorText("stat", path, errno));
   if (!S_ISREG(st.st_mode)) return std::unexpected("open " + path.string() + ": not a regular file");
   const auto tooLarge = [&] {
-    return std::unexpected("read " + path.string() + ": file too large (over " + std::to_string(maxBytes >> 20) +
-                           " MiB)");
+    const std::string limit = maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MiB"
+                              : maxBytes >= (1u << 10) ? std::to_string(maxBytes >> 10) + " KiB"
+                                                       : std::to_string(maxBytes) + " bytes";
+    return std::unexpected("read " + path.string() + ": file too large (over " + limit + ")");
   };
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge();
   std::string out;
@@ -42,6 +44,13 @@ std::expected<std::string, std::string> readRegularFile(const fs::path& path, st
     if (out.size() > maxBytes) return tooLarge();  // it grew while being read
   }
   return out;
+}
+
+std::expected<std::optional<std::string>, std::string> readOwnFile(const fs::path& path, std::uint64_t maxBytes) {
+  auto text = readRegularFile(path, maxBytes);
+  if (text) return std::move(*text);
+  if (isAbsent(path)) return std::nullopt;
+  return std::unexpected(std::move(text.error()));
 }
 
 std::expected<fs::path, std::string> writeTarget(const fs::path& path) {

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "kernel/file_logger.h"
 #include "platform/files.h"
+#include "platform/regular_files.h"
 
 namespace mathloom {
 
 std::vector<ReportEntry> ReportQueue::readLocked() const {
-  auto text = platform::readFile(file_);
-  if (!text) return {};  // missing or unreadable: an empty queue
-  auto queue = decodeReportQueue(*text);
+  // Fifty entries at their longest take a few hundred KB; anything larger,
+  // or a FIFO or device put in its place, is not a queue this app wrote.
+  auto text = platform::readOwnFile(file_, kMaxQueueFileBytes);
+  if (!text) {
+    // Below warning: a warning would itself queue a report, under this lock.
+    fileLogger().Info("report queue ignored: " + text.error());
+    return {};
+  }
+  if (!*text) return {};
+  auto queue = decodeReportQueue(**text);
   for (auto& entry : queue) {
     if (const auto it = tokens_.find(entry.fingerprint); it != tokens_.end()) entry.token = it->second;
   }

@@ -6,6 +6,7 @@
 // one lock. The lock is never held across network calls: a flush takes a
 // snapshot, sends without the lock, and then removes what it sent.
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -15,6 +16,9 @@
 #include "report/report_entry.h"
 
 namespace mathloom {
+
+// A queue file larger than this is ignored (and replaced by the next change).
+inline constexpr std::uint64_t kMaxQueueFileBytes = std::uint64_t{4} << 20;
 
 class ReportQueue {
  public:

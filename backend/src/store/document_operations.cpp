@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/uuid.h"
+#include "kernel/file_logger.h"
 #include "kernel/folders.h"
 #include "kernel/operation_table.h"
 #include "kernel/result.h"
@@ -102,9 +103,16 @@ Json openFile(Store& store, const std::string& path) {
     // Read again only in this rare case: a JSON file that is not a note
     // (opened by mistake) must not be turned into one.
     if (!hasDocumentShape(platform::readRegularFile(path).value_or(""))) return errorResult(std::string(kInvalidFileFormat));
+    // The new id is the note's only once it is on disk. A note that cannot
+    // be written (a read-only folder, a full disk) still opens, but without
+    // an id: an id answered yet never stored would be a different one at
+    // the next open, and the next save draws one that is stored.
     doc->fileId = newUUID();
     doc->savedAt = store.nowLocal();
-    (void)writeDocumentFile(path, encodeDocumentRecord(*doc));
+    if (auto written = writeDocumentFile(path, encodeDocumentRecord(*doc)); !written) {
+      fileLogger().Info("note opened without an id, which could not be stored: " + written.error());
+      doc->fileId.clear();
+    }
   }
   return okResult(
       {{"blocks", std::move(doc->blocks)}, {"settings", settingsJson(doc->settings)}, {"fileId", doc->fileId}});

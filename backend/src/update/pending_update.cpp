@@ -6,6 +6,7 @@
 #include "kernel/folders.h"
 #include "platform/files.h"
 #include "platform/installation.h"
+#include "platform/regular_files.h"
 #include "platform/run_process.h"
 #include "update/version_rules.h"
 
@@ -27,9 +28,15 @@ void removePendingUpdate() { (void)platform::removeFile(pendingUpdatePath()); }
 
 std::optional<UpdateOutcome> takePendingUpdate(const std::string& runningVersion,
                                                const std::string& defaultDownloadUrl) {
-  const auto text = platform::readFile(pendingUpdatePath());
-  if (!text) return std::nullopt;
-  const auto marker = parseJson(*text);
+  // The marker is a few versions and a time; a FIFO or a device in its
+  // place must not hold up the start.
+  const auto text = platform::readOwnFile(pendingUpdatePath(), platform::kMaxSmallFileBytes);
+  if (!text) {
+    fileLogger().Info("pending update marker ignored: " + text.error());
+    return std::nullopt;
+  }
+  if (!*text) return std::nullopt;
+  const auto marker = parseJson(**text);
   removePendingUpdate();
   if (!marker || !marker->is_object()) return std::nullopt;
   const auto field = [&](const char* key) {

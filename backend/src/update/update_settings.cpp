@@ -5,7 +5,9 @@
 
 #include "build_config.h"
 #include "platform/files.h"
+#include "kernel/file_logger.h"
 #include "platform/folders.h"
+#include "platform/regular_files.h"
 #include "update/version_rules.h"
 
 namespace mathloom {
@@ -29,8 +31,10 @@ std::string updateManifestUrl() {
   }
   // No fallback folder here: a file elsewhere must not redirect updates.
   if (const auto config = platform::userConfigDir()) {
-    if (const auto text = platform::readFile(*config / "Mathloom" / "update-url.txt")) {
-      if (std::string location(trimWhiteSpace(*text)); !location.empty()) return location;
+    const auto text = platform::readOwnFile(*config / "Mathloom" / "update-url.txt", platform::kMaxSmallFileBytes);
+    if (!text) fileLogger().Info("update address file ignored: " + text.error());
+    else if (*text) {
+      if (std::string location(trimWhiteSpace(**text)); !location.empty()) return location;
     }
   }
   return defaultManifestUrl();

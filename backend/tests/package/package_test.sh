@@ -41,7 +41,18 @@ grep -q "Mathloom/app" "$work/asked.txt" || fail "the installer does not say whe
 app=$XDG_DATA_HOME/Mathloom/app
 [ -x "$app/mathloom" ] || fail "no executable in $app"
 grep -q "^Exec=\"$app/mathloom\"" "$XDG_DATA_HOME/applications/mathloom.desktop" || fail "desktop entry"
-[ -s "$XDG_DATA_HOME/icons/hicolor/scalable/apps/mathloom.svg" ] || fail "icon"
+# The entry names the icon by its theme name, and the theme holds it as SVG
+# and at each fixed size as a PNG of exactly that size.
+grep -qx "Icon=mathloom" "$XDG_DATA_HOME/applications/mathloom.desktop" || fail "the desktop entry names no themed icon"
+cmp -s "$XDG_DATA_HOME/icons/hicolor/scalable/apps/mathloom.svg" "$root/packaging/linux/mathloom.svg" || fail "scalable icon"
+for size in 16 24 32 48 64 128 256; do
+  png=$XDG_DATA_HOME/icons/hicolor/${size}x${size}/apps/mathloom.png
+  [ -s "$png" ] || fail "no ${size}x${size} icon"
+  # The PNG signature, then the header's width and height (big-endian).
+  [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the ${size}x${size} icon is no PNG"
+  dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
+  [ "$dims" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $dims"
+done
 ls "$app/licenses/"*.txt > /dev/null || fail "licences"
 "$app/mathloom" call GetAppVersion | grep -q "\"version\": *\"$version\"" || fail "the installed app reports another version"
 # A second silent run replaces the installation in place.

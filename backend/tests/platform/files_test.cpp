@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/regular_files.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ class FilesTest : public testing::TempHomeTest {
 
 TEST_F(FilesTest, ReadAnswersTheBytesOrTheSystemsReason) {
   writeText(dir() / "a.txt", std::string("bytes\0and\xff more", 15));
-  EXPECT_EQ(platform::readFile(dir() / "a.txt").value(), std::string("bytes\0and\xff more", 15));
-  const auto missing = platform::readFile(dir() / "none.txt");
+  EXPECT_EQ(platform::readRegularFile(dir() / "a.txt").value(), std::string("bytes\0and\xff more", 15));
+  const auto missing = platform::readRegularFile(dir() / "none.txt");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "open " + (dir() / "none.txt").string() + ": no such file or directory");
 }

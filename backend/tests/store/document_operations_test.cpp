@@ -2,6 +2,7 @@
 // cloud copies into the library.
 #include <gtest/gtest.h>
 
+#include "platform/fault_injection.h"
 #include "store/document.h"
 #include "store/document_operations.h"
 #include "store/preferences.h"
@@ -103,6 +104,60 @@ TEST_F(DocumentOperationsTest, OpenRepairsAMissingIdInRecordOrder) {
   EXPECT_EQ(call("OpenFile", {path.string()})["error"], "Invalid file format");
   EXPECT_EQ(readText(path), R"({"fileId": "x", "version": "1"})");
   EXPECT_EQ(call("OpenFile", {(root() / "none").string()})["success"], false);
+}
+
+// The id the repair draws is answered only once it is on disk: whichever
+// call of the repair's write fails, the note still opens, without an id,
+// and the file is left as it was.
+TEST_F(DocumentOperationsTest, OpenAnswersOnlyAnIdItStored) {
+#if !MATHLOOM_FAULT_INJECTION
+  GTEST_SKIP() << "the fault plan is compiled into test builds only (MATHLOOM_TEST_HOOKS=ON)";
+#else
+  using platform::FileCall;
+  const fs::path path = root() / "notes" / "legacy.mathloom";
+  const std::string legacy = R"({"version": 1, "blocks": [{"content": "<p>old</p>"}]})";
+  const auto idOnDisk = [&] { return decodeDocument(readText(path)).value().fileId; };
+  writeText(path, legacy);
+  platform::planFileFault(FileCall::Open, 0);
+  const Json clean = ok("OpenFile", {path.string()});
+  const auto counts = platform::endFileFaultPlan();
+  EXPECT_EQ(clean["fileId"], idOnDisk());
+
+  int withoutId = 0;
+  for (int kind = 0; kind < platform::kFileCallKinds; ++kind) {
+    const auto failing = static_cast<FileCall>(kind);
+    for (int nth = 1; nth <= counts.of(failing); ++nth) {
+      SCOPED_TRACE("call kind " + std::to_string(kind) + " #" + std::to_string(nth));
+      writeText(path, legacy);
+      platform::planFileFault(failing, nth);
+      const Json answer = call("OpenFile", {path.string()});
+      platform::endFileFaultPlan();
+      if (!answer["success"]) {  // the note itself could not be read
+        EXPECT_EQ(readText(path), legacy);
+        continue;
+      }
+      EXPECT_EQ(answer["blocks"][0]["content"], "<p>old</p>");
+      if (answer["fileId"] == "") {
+        ++withoutId;
+        EXPECT_EQ(readText(path), legacy);
+      } else {
+        EXPECT_EQ(answer["fileId"], idOnDisk());
+      }
+    }
+  }
+  // The repair's open, write, fsync, close and rename each fail once.
+  EXPECT_GE(withoutId, 5);
+
+  // The next save stores an id, and later opens answer it.
+  writeText(path, legacy);
+  platform::planFileFault(FileCall::Rename, 1);
+  EXPECT_EQ(ok("OpenFile", {path.string()})["fileId"], "");
+  platform::endFileFaultPlan();
+  const std::string saved = ok("SaveFile", {path.string(), Json::array(), kSettings})["fileId"];
+  EXPECT_EQ(saved.size(), 36u);
+  EXPECT_EQ(idOnDisk(), saved);
+  EXPECT_EQ(ok("OpenFile", {path.string()})["fileId"], saved);
+#endif
 }
 
 TEST_F(DocumentOperationsTest, DialogsWithoutAWindow) {

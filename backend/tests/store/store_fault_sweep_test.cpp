@@ -1,5 +1,6 @@
 // A disk that fails at any moment. Every changing operation is run once per
-// planned failure: the Nth open, write, fsync or rename it makes fails, for
+// planned failure: the Nth open, write, fsync, close, rename, unlink or mkdir
+// it makes fails, for
 // every N up to the number it makes when nothing fails. After each run every
 // file must hold either its content from before the operation or the one a
 // run without failure leaves; a run that answers failure must leave every
@@ -37,7 +38,8 @@ using Snapshot = std::map<std::string, std::string>;
 const Json kSettings = {{"defaultFont", "serif"}, {"skin", "formal"}, {"customColors", nullptr}};
 const Json kBlocks = Json::parse(R"([{"id": 1, "type": "paragraph", "content": "<p>changed</p>"}])");
 
-constexpr const char* kCallNames[] = {"open", "write", "fsync", "rename"};
+constexpr const char* kCallNames[] = {"open", "write", "fsync", "rename", "close", "unlink", "mkdir"};
+static_assert(std::size(kCallNames) == platform::kFileCallKinds);
 
 struct SweepCase {
   const char* name;
@@ -162,6 +164,7 @@ TEST_F(StoreFaultSweepTest, EveryFileIsBeforeOrAfterWhateverCallFails) {
   const std::string a = createFile("A");
   const std::string b = createFile("B", inner);
   const std::string aPath = libraryDocumentPath(a).string();
+  const std::string bDocument = "data/" + libraryDocumentPath(b).lexically_relative(data()).string();
   ok("SaveFile", {aPath, Json::parse(R"([{"id": 1, "type": "paragraph", "content": "<p>a</p>"}])"), kSettings});
   ok("RestoreFromCloud", {"Cloud", nullptr, "cloud-1", Json::parse(R"([{"content": "<p>c</p>"}])"), nullptr});
   ok("AddColorToHistory", {"#111"});
@@ -184,10 +187,15 @@ TEST_F(StoreFaultSweepTest, EveryFileIsBeforeOrAfterWhateverCallFails) {
       {"save a library note", "SaveFile", [&] { return Json{aPath, kBlocks, kSettings}; }, {"data/library.json"}},
       {"save a note elsewhere", "SaveFile", [&] { return Json{outside, kBlocks, kSettings}; }},
       {"save a new note", "SaveFile", [&] { return Json{(notes() / "new.mathloom").string(), kBlocks, kSettings}; }},
+      {"save a note in a new folder", "SaveFile",
+       [&] { return Json{(notes() / "sub" / "new.mathloom").string(), kBlocks, kSettings}; }},
       {"create a note", "CreateFile", [&] { return Json{"C", top}; }},
       {"create a folder", "CreateFolder", [&] { return Json{"New", nullptr}; }},
-      {"delete a note", "DeleteFile", [&] { return Json{b}; }},
-      {"delete a folder", "DeleteFolder", [&] { return Json{top}; }},
+      // Once the entry has left the index the note is deleted: a document
+      // that cannot be removed stays as a file without an entry, which the
+      // next start lists in the log.
+      {"delete a note", "DeleteFile", [&] { return Json{b}; }, {bDocument}},
+      {"delete a folder", "DeleteFolder", [&] { return Json{top}; }, {bDocument}},
       {"rename a note", "RenameFile", [&] { return Json{a, "A2"}; }},
       {"rename a folder", "RenameFolder", [&] { return Json{inner, "Inner2"}; }},
       {"copy a note", "CopyFile", [&] { return Json{a, inner}; }},
@@ -214,6 +222,7 @@ TEST_F(StoreFaultSweepTest, EveryFileIsBeforeOrAfterWhateverCallFails) {
   const Snapshot normalizedBefore = normalizedSnapshot(before, known);
   std::ostringstream report;
   int totalPoints = 0;
+  int pointsByKind[platform::kFileCallKinds] = {};
   int mixedFiles = 0;
   int wrongAnswers = 0;
   for (const auto& c : cases) {
@@ -241,6 +250,7 @@ TEST_F(StoreFaultSweepTest, EveryFileIsBeforeOrAfterWhateverCallFails) {
     for (int kind = 0; kind < platform::kFileCallKinds; ++kind) {
       const auto failing = static_cast<FileCall>(kind);
       report << " " << kCallNames[kind] << " " << counts.of(failing);
+      pointsByKind[kind] += counts.of(failing);
       for (int nth = 1; nth <= counts.of(failing); ++nth, ++points) {
         SCOPED_TRACE(std::string(kCallNames[kind]) + " #" + std::to_string(nth));
         restoreTemplate();
@@ -285,7 +295,9 @@ TEST_F(StoreFaultSweepTest, EveryFileIsBeforeOrAfterWhateverCallFails) {
     totalPoints += points;
     report << " = " << points << " points\n";
   }
-  report << "total: " << totalPoints << " injection points, " << mixedFiles << " files in a mixed state, "
+  report << "by call:";
+  for (int kind = 0; kind < platform::kFileCallKinds; ++kind) report << " " << kCallNames[kind] << " " << pointsByKind[kind];
+  report << "\ntotal: " << totalPoints << " injection points, " << mixedFiles << " files in a mixed state, "
          << wrongAnswers << " answers that disagree with the files\n";
   std::cout << report.str();
   RecordProperty("injection_points", totalPoints);

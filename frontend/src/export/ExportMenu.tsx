@@ -109,7 +109,17 @@ export function ExportMenu({ fileName }: { fileName: string }) {
         <span>Export</span>
       </button>
       {open && (
-        <div ref={menuRef} className="export-menu" role="menu" aria-label="Export" onKeyDown={onMenuKeyDown}>
+        <div
+          ref={menuRef}
+          className="export-menu"
+          role="menu"
+          aria-label="Export"
+          onKeyDown={onMenuKeyDown}
+          // Tab, or a click elsewhere that takes the focus, closes it as any menu.
+          onBlur={(event) => {
+            if (!(event.relatedTarget instanceof Node) || !controlRef.current?.contains(event.relatedTarget)) setOpen(false);
+          }}
+        >
           {items.map((item) => (
             <button key={item.label} type="button" role="menuitem" tabIndex={-1} className="export-menu-item" disabled={item.disabled} onClick={item.onSelect}>
               {item.label}

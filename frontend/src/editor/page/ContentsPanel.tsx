@@ -97,7 +97,7 @@ export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey,
 
   return (
     <aside className={collapsed ? 'contents collapsed' : 'contents'}>
-      <button type="button" tabIndex={-1} className="contents-toggle" onMouseDown={keepFocus} onClick={onToggle} aria-label="Toggle contents">
+      <button type="button" className="contents-toggle" onMouseDown={keepFocus} onClick={onToggle} aria-label="Toggle contents">
         {collapsed ? '▶' : '◀'}
       </button>
       {!collapsed && (

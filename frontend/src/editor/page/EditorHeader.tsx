@@ -1,6 +1,8 @@
 // The header: back to the dashboard, previous page, undo and redo, the save
 // dot, the note's title with renaming, the export menu, a place for the
-// profile button, and the settings button with its window.
+// profile button, and the settings button with its window. Each is a Tab
+// stop; a mouse press on a button keeps the focus where it was (keepFocus),
+// so clicking one never ends a field's edit.
 
 import { useState, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
@@ -28,10 +30,10 @@ export function EditorHeader({ fileName, filePath, saveStatus, statusMessage, on
   const navigate = useNavigate();
   return (
     <header className="app-header">
-      <button type="button" tabIndex={-1} className="header-logo" title="Back to Dashboard" onMouseDown={keepFocus} onClick={() => navigate('/')}>
+      <button type="button" className="header-logo" title="Back to Dashboard" aria-label="Back to Dashboard" onMouseDown={keepFocus} onClick={() => navigate('/')}>
         <AppLogo />
       </button>
-      <button type="button" tabIndex={-1} className="header-button" title="Previous Page" aria-label="Previous Page" onMouseDown={keepFocus} onClick={() => navigate(-1)}>
+      <button type="button" className="header-button" title="Previous Page" aria-label="Previous Page" onMouseDown={keepFocus} onClick={() => navigate(-1)}>
         <ChevronLeftIcon />
       </button>
       <HistoryButtons />
@@ -59,7 +61,6 @@ function HistoryButtons() {
     <>
       <button
         type="button"
-        tabIndex={-1}
         className="header-button undo-button"
         title="Undo (Ctrl+Z)"
         aria-label="Undo"
@@ -71,7 +72,6 @@ function HistoryButtons() {
       </button>
       <button
         type="button"
-        tabIndex={-1}
         className="header-button redo-button"
         title="Redo (Ctrl+Y)"
         aria-label="Redo"
@@ -115,7 +115,20 @@ function Title({ fileName, filePath, onRename }: { fileName: string; filePath: s
     );
   }
   return (
-    <span className="app-title" title={filePath ?? UNSAVED_NAME} onDoubleClick={() => setDraft(fileName)}>
+    <span
+      className="app-title"
+      title={filePath ?? UNSAVED_NAME}
+      // A stop in the header: Enter or F2 renames, as a double-click does.
+      tabIndex={0}
+      role="button"
+      aria-label={`Rename ${fileName}`}
+      onDoubleClick={() => setDraft(fileName)}
+      onKeyDown={(event) => {
+        if (event.key !== 'Enter' && event.key !== 'F2') return;
+        event.preventDefault();
+        setDraft(fileName);
+      }}
+    >
       {fileName}
     </span>
   );

@@ -1,4 +1,5 @@
-// The "Blocks" tab: a click adds the block after the selection, or at the end.
+// The "Blocks" tab: a click (or Enter on the focused entry) adds the block
+// after the selection, or at the end.
 
 import { Fragment } from 'react';
 import { useBlockOps } from '../context/BlockOpsContext';
@@ -29,7 +30,6 @@ export function Palette() {
             <button
               key={entry.type}
               type="button"
-              tabIndex={-1}
               className={`tool-block ${entry.type}`}
               onMouseDown={(event) => {
                 keepFocus(event);

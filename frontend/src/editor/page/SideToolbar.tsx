@@ -26,7 +26,6 @@ export function SideToolbar({ tab, onTab, collapsed, onToggle }: SideToolbarProp
   const tabButton = (value: ToolbarTab, label: string) => (
     <button
       type="button"
-      tabIndex={-1}
       className={!editing && tab === value ? 'toolbar-tab active' : 'toolbar-tab'}
       onMouseDown={keepFocus}
       onClick={() => onTab(value)}
@@ -37,7 +36,7 @@ export function SideToolbar({ tab, onTab, collapsed, onToggle }: SideToolbarProp
   return (
     <aside className={collapsed ? 'toolbar collapsed' : 'toolbar'}>
       <div className="toolbar-head">
-        <button type="button" tabIndex={-1} className="side-toolbar-collapse" onMouseDown={keepFocus} onClick={onToggle} aria-label="Toggle toolbar">
+        <button type="button" className="side-toolbar-collapse" onMouseDown={keepFocus} onClick={onToggle} aria-label="Toggle toolbar">
           {collapsed ? '◀' : '▶'}
         </button>
         {!collapsed && (
