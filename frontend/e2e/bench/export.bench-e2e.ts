@@ -74,7 +74,7 @@ it('exports a note of 200 blocks and 300 formulas', async () => {
   // The first run of each loads the embedded assets once.
   reportTimes('export HTML end to end, 200 blocks / 300 formulas (WebKit)', html.slice(1));
   reportTimes('export PDF end to end, 200 blocks / 300 formulas (WebKit)', pdf.slice(1));
-  reportTimes('  the first PDF of the run, assets loaded', pdf.slice(0, 1));
+  reportTimes('  the first PDF of the run (also loads the assets and starts the print context)', pdf.slice(0, 1));
   // The shell logs each PDF's phases: the off-screen view's web process
   // starting, the page loading, the page's script getting it ready (figures,
   // fonts), then printing.
