@@ -61,8 +61,15 @@ describe('the exported page', { timeout: 30_000 }, () => {
       const check = () => (doc.documentElement.getAttribute('data-export-ready') === 'true' ? resolve() : setTimeout(check, 5));
       check();
     });
-    const shown = (d: Document) => Array.from(d.querySelectorAll('#nav-sidebar a, .box-content'), (e) => e.innerHTML);
+    // What is drawn; the kept page also carries each formula as MathML, for readers that speak it.
+    const shown = (d: Document) =>
+      Array.from(d.querySelectorAll('#nav-sidebar a, .box-content'), (e) => {
+        const copy = e.cloneNode(true) as Element;
+        copy.querySelectorAll('.katex-mathml').forEach((m) => m.remove());
+        return copy.innerHTML;
+      });
     expect(shown(doc)).toEqual(shown(kept));
+    expect(doc.querySelector('.katex-mathml')).toBeNull();
     expect(doc.querySelectorAll('.katex').length).toBe(9);
     expect(doc.querySelector('#block-2')!.textContent).toBe('costs $5 and $6');
     expect(doc.querySelector('#block-3 .box-content')!.textContent).toContain('and \\$7');
