@@ -82,8 +82,10 @@ dev: deps frontend
 	cmake --build build-dev -j $(JOBS) --target mathloom
 	scripts/dev.sh build-dev/mathloom
 
-# Cold start needs the test build's quit-after-first-answer hook.
-bench: deps
+# Cold start needs the test build's quit-after-first-answer hook; the
+# benchmarks' yardsticks (pandoc) are installed only here.
+bench:
+	@scripts/install-deps.sh --bench
 	$(MAKE) build TEST_HOOKS=ON
 	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 	cd frontend && npm run --silent bench

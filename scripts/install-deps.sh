@@ -2,6 +2,8 @@
 # Installs what building, running and testing Mathloom needs on Debian 12:
 # system packages through apt-get, interface packages through `npm ci` from
 # the committed lock. Quick and silent when nothing is missing.
+#   scripts/install-deps.sh           what `make run` and `make test` need
+#   scripts/install-deps.sh --bench   also the benchmarks' yardsticks (`make bench`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,16 @@ APT_PACKAGES=(
   fonts-cmu woff2
   clang-16 libclang-rt-16-dev
 )
+
+# Programs the benchmarks time our own work against: pandoc writes a page
+# with KaTeX from Markdown and TeX, beside our export page generator.
+BENCH_PACKAGES=(pandoc)
+
+case "${1:-}" in
+  "") ;;
+  --bench) APT_PACKAGES+=("${BENCH_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [--bench]" >&2; exit 2 ;;
+esac
 
 sudo_if_needed() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

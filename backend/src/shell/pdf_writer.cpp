@@ -24,6 +24,8 @@ struct PdfJob {
   GtkWidget* window = nullptr;  // owns the view
   WebKitWebView* view = nullptr;
   gint64 startedUs = 0;
+  gint64 committedMs = -1;     // when the view's web process had started and begun the page
+  gint64 loadedMs = -1;        // when the page had loaded (its scripts may still be at work)
   gint64 printStartedMs = -1;  // when the page was ready and printing began
   guint pollSource = 0;
   guint limitSource = 0;
@@ -64,8 +66,9 @@ void finish(PdfJob* job, std::expected<void, std::string> outcome) {
   g_signal_handlers_disconnect_by_data(job->view, job);
   // Where the time goes, for anyone asking why an export was slow.
   if (outcome && job->printStartedMs >= 0)
-    fileLogger().Info("PDF written in " + std::to_string(elapsedMs(job)) + " ms (page ready after " +
-                      std::to_string(job->printStartedMs) + " ms)");
+    fileLogger().Info("PDF written in " + std::to_string(elapsedMs(job)) + " ms (page started after " +
+                      std::to_string(job->committedMs) + " ms, loaded after " + std::to_string(job->loadedMs) +
+                      " ms, ready after " + std::to_string(job->printStartedMs) + " ms)");
   job->done(std::move(outcome));
   releaseWhenIdle(job);
 }
@@ -157,7 +160,11 @@ gboolean poll(gpointer data) {
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_FINISHED) static_cast<PdfJob*>(data)->loaded = true;
+  auto* job = static_cast<PdfJob*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED) job->committedMs = elapsedMs(job);
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  job->loaded = true;
+  job->loadedMs = elapsedMs(job);
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {

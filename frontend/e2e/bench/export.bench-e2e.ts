@@ -66,7 +66,7 @@ it('exports a note of 200 blocks and 300 formulas', async () => {
     await app.call('TestQueueDialogAnswer', join(out, `page-${run}.html`));
     html.push(await timeExport('Export To HTML', '.export-message', 'Exported to'));
   }
-  for (let run = 0; run < 4; run++) {
+  for (let run = 0; run < 6; run++) {
     await app.call('TestQueueDialogAnswer', join(out, `print-${run}.pdf`));
     pdf.push(await timeExport('Export to PDF', '.toast', `print-${run}.pdf`));
     await app.browser.waitUntil(() => app.browser.execute(() => document.querySelectorAll('.toast').length === 0), { timeout: 20_000 });
@@ -74,11 +74,18 @@ it('exports a note of 200 blocks and 300 formulas', async () => {
   // The first run of each loads the embedded assets once.
   reportTimes('export HTML end to end, 200 blocks / 300 formulas (WebKit)', html.slice(1));
   reportTimes('export PDF end to end, 200 blocks / 300 formulas (WebKit)', pdf.slice(1));
-  // The shell logs each PDF's two phases: the off-screen page getting ready (typeset), then printing.
+  reportTimes('  the first PDF of the run (also loads the assets and starts the print context)', pdf.slice(0, 1));
+  // The shell logs each PDF's phases: the off-screen view's web process
+  // starting, the page loading, the page's script getting it ready (figures,
+  // fonts), then printing.
   const log = readFileSync(join(app.dirs.appData, 'logs', 'app.log'), 'utf8');
-  const phases = [...log.matchAll(/PDF written in (\d+) ms \(page ready after (\d+) ms\)/g)].slice(1);
-  reportTimes('  of which the off-screen page getting ready', phases.map((m) => Number(m[2])));
-  reportTimes('  of which printing', phases.map((m) => Number(m[1]) - Number(m[2])));
+  const phases = [...log.matchAll(/PDF written in (\d+) ms \(page started after (\d+) ms, loaded after (\d+) ms, ready after (\d+) ms\)/g)]
+    .slice(1)
+    .map((m) => ({ written: Number(m[1]), started: Number(m[2]), loaded: Number(m[3]), ready: Number(m[4]) }));
+  reportTimes('  of which the off-screen view starting on the page', phases.map((p) => p.started));
+  reportTimes('  of which the page loading (parse, layout)', phases.map((p) => p.loaded - p.started));
+  reportTimes('  of which the loaded page getting ready', phases.map((p) => p.ready - p.loaded));
+  reportTimes('  of which printing', phases.map((p) => p.written - p.ready));
 });
 
 it('generates the page of that note, beside pandoc', async () => {
@@ -87,12 +94,21 @@ it('generates the page of that note, beside pandoc', async () => {
     window.location.hash = '#/test/export-bench';
   });
   await browser.waitUntil(() => browser.execute(() => 'exportBench' in window));
-  const samples = await browser.executeAsync((done: (samples: number[]) => void) => {
-    const bench = (window as unknown as { exportBench: { timeGeneration: (runs: number) => Promise<number[]> } }).exportBench;
-    void bench.timeGeneration(25).then(done);
-  });
+  // One sample per call: a loaded machine must not run into the driver's script time limit.
+  const generate = async (target: 'html' | 'pdf') => {
+    const samples: number[] = [];
+    for (let run = 0; run < 25; run++) {
+      const [sample] = await browser.executeAsync((which: 'html' | 'pdf', done: (samples: number[]) => void) => {
+        const bench = (window as unknown as { exportBench: { timeGeneration: (runs: number, target: string) => Promise<number[]> } }).exportBench;
+        void bench.timeGeneration(1, which).then(done);
+      }, target);
+      samples.push(sample);
+    }
+    return samples;
+  };
   // The first runs compile the generator's code paths.
-  reportTimes('export page generation, 200 blocks / 300 formulas (WebKit)', samples.slice(5));
+  reportTimes('export page generation, 200 blocks / 300 formulas (WebKit)', (await generate('html')).slice(5));
+  reportTimes('export print page generation, formulas typeset, same note (WebKit)', (await generate('pdf')).slice(5));
 
   if (spawnSync('pandoc', ['--version']).status !== 0) {
     process.stdout.write('bench export page: pandoc not installed, no yardstick\n');
@@ -102,8 +118,13 @@ it('generates the page of that note, beside pandoc', async () => {
   const pandoc: number[] = [];
   for (let run = 0; run < 10; run++) {
     const start = performance.now();
-    spawnSync('pandoc', ['-f', 'markdown', '-t', 'html', '--standalone', '--katex', '--metadata', 'title=Bench'], { input: markdown });
+    const made = spawnSync('pandoc', ['-f', 'markdown', '-t', 'html', '--standalone', '--katex', '--metadata', 'title=Bench'], {
+      input: markdown,
+      encoding: 'utf8',
+    });
     pandoc.push(performance.now() - start);
+    // A yardstick that failed measures nothing.
+    if (made.status !== 0 || (made.stdout.match(/class="math inline"/g) ?? []).length !== 300) throw new Error(`pandoc did not convert the note: ${made.stderr}`);
   }
   reportTimes('pandoc markdown+TeX to standalone HTML with KaTeX, same content', pandoc);
 });

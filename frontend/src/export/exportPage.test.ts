@@ -193,11 +193,13 @@ describe('hostile notes', () => {
     ['quiz title and body', [{ id: 1, type: 'multiple-choice', title: XSS, content: XSS, choices: [] }]],
     ['choice text', [{ id: 1, type: 'multiple-choice', choices: [{ id: 'c', text: XSS, isCorrect: true, feedback: '' }] }]],
     ['choice feedback', [{ id: 1, type: 'multiple-choice', choices: [{ id: 'c', text: 'a', isCorrect: true, feedback: '<img src=x onerror="window.pwned=1"><a href="javascript:alert(1)">x</a>' }] }]],
+    ['formula', [p(1, '$\\href{javascript:window.pwned=1}{x}$ $\\url{javascript:alert(1)}$ $\\htmlData{onclick=x}{y}$')]],
   ])('a hostile %s adds no script, handler or script address', (_, blocks) => {
     for (const target of ['html', 'pdf'] as const) {
       const { doc } = page(blocks as unknown as Block[], { target });
       expect(Array.from(doc.querySelectorAll('script')).filter((s) => s.textContent!.includes('pwned'))).toEqual([]);
-      expect(doc.querySelectorAll('script').length).toBe(target === 'html' ? 4 : 3);
+      // The print page arrives typeset: it carries no KaTeX script.
+      expect(doc.querySelectorAll('script').length).toBe(target === 'html' ? 4 : 2);
       const all = Array.from(doc.querySelectorAll('*'));
       expect(all.flatMap((e) => e.getAttributeNames().filter((n) => n.startsWith('on')))).toEqual([]);
       expect(all.filter((e) => /^\s*(javascript|data:text)/i.test(e.getAttribute('src') ?? e.getAttribute('href') ?? ''))).toEqual([]);

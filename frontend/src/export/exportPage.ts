@@ -1,15 +1,17 @@
-// The standalone page a note is exported as, for keeping ("html") or for
-// printing ("pdf"). A pure function of the note and the embedded asset
-// texts; the pieces are joined by concatenation, never by pattern
-// replacement, because KaTeX's own script contains "$&" and notes may too.
+// The standalone page a note is exported as, for keeping ("html", typeset
+// by its own script when opened) or for printing ("pdf", typeset here). A
+// pure function of the note and the embedded asset texts; the pieces are
+// joined by concatenation, never by pattern replacement, because KaTeX's own
+// script contains "$&" and notes may too.
 
 import { DOCUMENT_STYLESHEET } from '../appearance/documentStylesheet';
 import type { BlockList } from '../editor/model/types';
 import { blocksHtml } from './blockHtml';
 import { contentsHtml } from './contents';
 import { escapeHtml } from './escape';
-import { PAGE_SCRIPT, SAVE_SCRIPT, SIDEBAR_SCRIPT } from './pageScripts';
+import { PAGE_SCRIPT, SAVE_SCRIPT, SIDEBAR_SCRIPT, TYPESET_MARK } from './pageScripts';
 import { PAGE_LAYOUT_CSS, PRINT_CSS } from './pageStyles';
+import { typesetPageMath } from './printMath';
 import { splitSections, type ExportTarget } from './sections';
 
 /** The texts every page embeds, loaded once from the app's own files (`exportAssets.ts`). */
@@ -60,12 +62,17 @@ export function generateExportPage(blocks: BlockList, title: string, assets: Exp
     .join('\n');
   const toolbar = target === 'html' && previewToolbar;
   const scriptUrl = target === 'html' ? (options.geogebraScriptUrl ?? '') : '';
+  const content = `<nav id="nav-sidebar"><h4>Contents</h4>${contentsHtml(blocks)}</nav>\n${sections}`;
+  // The print page arrives typeset, so the view that prints it only lays it
+  // out: it needs KaTeX's stylesheet and fonts but not its script.
+  const printed = target === 'pdf';
+  const katexScript = printed ? '' : `\n<script>${inlineScriptText(assets.katexJs)}\n${inlineScriptText(assets.autoRenderJs)}</script>`;
 
   return [
     '<!DOCTYPE html>\n',
-    `<html lang="en" data-skin="${escapeHtml(skin)}" data-font="${escapeHtml(font)}">\n<head>\n`,
+    `<html lang="en" data-skin="${escapeHtml(skin)}" data-font="${escapeHtml(font)}"${printed ? ` ${TYPESET_MARK}=""` : ''}>\n<head>\n`,
     '<meta charset="UTF-8">\n',
-    target === 'pdf' ? `<meta http-equiv="Content-Security-Policy" content="${PRINT_PAGE_POLICY}">\n` : '',
+    printed ? `<meta http-equiv="Content-Security-Policy" content="${PRINT_PAGE_POLICY}">\n` : '',
     '<meta name="viewport" content="width=device-width, initial-scale=1.0">\n',
     `<title>${escapeHtml(title)}</title>\n`,
     '<style>\n', assets.katexCss, '\n</style>\n',
@@ -75,9 +82,9 @@ export function generateExportPage(blocks: BlockList, title: string, assets: Exp
     toolbar ? `<script>${SAVE_SCRIPT}</script>\n` : '',
     '<button type="button" id="nav-toggle">☰ Contents</button>\n',
     '<button type="button" id="nav-collapse-btn" title="Collapse Sidebar">◀</button>\n',
-    `<nav id="nav-sidebar"><h4>Contents</h4>${contentsHtml(blocks)}</nav>\n`,
-    sections,
-    '\n<script>', inlineScriptText(assets.katexJs), '\n', inlineScriptText(assets.autoRenderJs), '</script>\n',
+    printed ? typesetPageMath(content) : content,
+    katexScript,
+    '\n',
     scriptUrl === '' ? '' : `<script src="${escapeHtml(scriptUrl)}"></script>\n`,
     `<script>${PAGE_SCRIPT}</script>\n`,
     `<script>${SIDEBAR_SCRIPT}</script>\n`,

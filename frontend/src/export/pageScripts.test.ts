@@ -5,6 +5,7 @@ import { JSDOM } from 'jsdom';
 import { describe, expect, it } from 'vitest';
 import type { Block } from '../editor/model/types';
 import { generateExportPage, type ExportAssets } from './exportPage';
+import type { ExportTarget } from './sections';
 
 const katexDir = join(__dirname, '../../node_modules/katex/dist');
 const ASSETS: ExportAssets = {
@@ -14,8 +15,8 @@ const ASSETS: ExportAssets = {
   fontFacesCss: '',
 };
 
-async function open(blocks: Block[]) {
-  const dom = new JSDOM(generateExportPage(blocks, 'N', ASSETS), { runScripts: 'dangerously', pretendToBeVisual: true });
+async function open(blocks: Block[], target: ExportTarget = 'html') {
+  const dom = new JSDOM(generateExportPage(blocks, 'N', ASSETS, { target }), { runScripts: 'dangerously', pretendToBeVisual: true });
   const { document } = dom.window;
   await new Promise<void>((resolve) => {
     if (document.readyState !== 'loading') resolve();
@@ -38,6 +39,43 @@ describe('the exported page', { timeout: 30_000 }, () => {
     withoutMath.querySelectorAll('.katex').forEach((k) => k.replaceWith(k.querySelector('annotation')?.textContent === 'x' ? 'x' : ''));
     expect(withoutMath.textContent!.replace(/\s+/g, ' ').trim()).toContain(shown);
     expect(paragraph.textContent).not.toContain('ESCAPED_DOLLAR');
+  });
+
+  it('prints formulas exactly as the kept page typesets them, and does not typeset them twice', async () => {
+    const texts = [
+      'costs \\$5 and \\$6',
+      'in $x$ and \\$5 and \\\\$7 $y$',
+      '$$\\frac{a}{b}$$ and $\\$$ and $\\frac{1}$',
+      '$\\gdef\\R{\\mathbb{R}}\\R$',
+      '$\\R^2$ uses the macro of an earlier block',
+      '$\\href{javascript:window.pwned=1}{x}$ links nowhere',
+    ];
+    const blocks: Block[] = [
+      { id: 1, type: 'paragraph', heading: 'h2', content: '<h2>About $\\alpha$</h2>' },
+      ...texts.map((text, i): Block => ({ id: i + 2, type: 'paragraph', content: `<p>${text}</p>` })),
+    ];
+    const kept = (await open(blocks, 'html')).window.document;
+    const printed = await open(blocks, 'pdf');
+    const doc = printed.window.document;
+    await new Promise<void>((resolve) => {
+      const check = () => (doc.documentElement.getAttribute('data-export-ready') === 'true' ? resolve() : setTimeout(check, 5));
+      check();
+    });
+    // What is drawn; the kept page also carries each formula as MathML, for readers that speak it.
+    const shown = (d: Document) =>
+      Array.from(d.querySelectorAll('#nav-sidebar a, .box-content'), (e) => {
+        const copy = e.cloneNode(true) as Element;
+        copy.querySelectorAll('.katex-mathml').forEach((m) => m.remove());
+        return copy.innerHTML;
+      });
+    expect(shown(doc)).toEqual(shown(kept));
+    expect(doc.querySelector('.katex-mathml')).toBeNull();
+    expect(doc.querySelectorAll('.katex').length).toBe(9);
+    expect(doc.querySelector('#block-2')!.textContent).toBe('costs $5 and $6');
+    expect(doc.querySelector('#block-3 .box-content')!.textContent).toContain('and \\$7');
+    expect(doc.querySelector('.katex-error')).not.toBeNull();
+    expect(doc.querySelector('[href^="javascript"]')).toBeNull();
+    expect(typeof (printed.window as unknown as { renderMathInElement?: unknown }).renderMathInElement).toBe('undefined');
   });
 
   it('answers a quiz: wrong, then right, then retry', async () => {

@@ -3,11 +3,23 @@
 // (no note text is ever written into script), and bind every listener here
 // rather than through inline handlers.
 
+/** The delimiters of the page's formulas: "$$" for display, "$" inline. */
+export const PAGE_MATH_DELIMITERS = Object.freeze([
+  { left: '$$', right: '$$', display: true },
+  { left: '$', right: '$', display: false },
+]);
+
+/**
+ * The root attribute of a page whose formulas were typeset when it was
+ * generated (the print page): its script does not typeset them again.
+ */
+export const TYPESET_MARK = 'data-math-typeset';
+
 /** Typesetting, figures, GeoGebra applets, quizzes, collapsibles; then marks the page ready. */
 export const PAGE_SCRIPT = `(function () {
   'use strict';
   var MARK = '\\uE000ESCAPED_DOLLAR\\uE000';
-  var MATH = { delimiters: [{ left: '$$', right: '$$', display: true }, { left: '$', right: '$', display: false }], throwOnError: false };
+  var MATH = { delimiters: ${JSON.stringify(PAGE_MATH_DELIMITERS)}, throwOnError: false };
   var applets = {};
   window.__mathloomApplets = applets;
   window.resetGeoGebraApplet = function (id) {
@@ -176,7 +188,7 @@ export const PAGE_SCRIPT = `(function () {
   });
 
   function onContentLoaded() {
-    typeset(document.body);
+    if (!document.documentElement.hasAttribute('${TYPESET_MARK}')) typeset(document.body);
     startApplets();
     var fonts = document.fonts && document.fonts.ready ? document.fonts.ready : Promise.resolve();
     Promise.all([fonts, figuresSettled()]).then(function () {
