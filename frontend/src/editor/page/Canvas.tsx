@@ -110,13 +110,13 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProp
       <div ref={layerRef} className="canvas-zoom" style={{ ['--zoom' as string]: zoom.factor, zoom: 'var(--zoom)' }}>
         <CanvasDrawingContext.Provider value={canvas}>
           <OpenSectionsContext.Provider value={openSections}>
-          {blocks.length === 0 ? (
-            <div className="note-container">
-              <p className="empty-hint">{EMPTY_NOTE_HINT}</p>
-            </div>
-          ) : (
-            pages.map((page, index) => <PageCard key={index} blocks={page} />)
-          )}
+            {blocks.length === 0 ? (
+              <div className="note-container">
+                <p className="empty-hint">{EMPTY_NOTE_HINT}</p>
+              </div>
+            ) : (
+              pages.map((page, index) => <PageCard key={index} blocks={page} />)
+            )}
           </OpenSectionsContext.Provider>
         </CanvasDrawingContext.Provider>
         <div className="canvas-end" />
