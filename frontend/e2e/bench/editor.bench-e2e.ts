@@ -6,6 +6,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { afterAll, beforeAll, it } from 'vitest';
 import { reportTimes } from '../../bench/stats';
+import { doubleClickToEdit } from '../editMode';
 import { openNoteRoute, writeNote, type NoteFile } from '../editorPage';
 import { appBinary, launchApp, type RunningApp } from '../harness';
 import { longNote } from './longNote';
@@ -99,8 +100,7 @@ async function keystrokes(note: NoteFile & { editedId: number }, label: string) 
   await openNoteRoute(b, note.fileId);
   const field = `#block-${note.editedId} .box-content`;
   await b.execute((selector: string) => document.querySelector(selector)!.scrollIntoView({ block: 'center' }), field);
-  await b.$(field).doubleClick();
-  await b.$(`#block-${note.editedId} [contenteditable="true"]`).waitForExist({ timeout: 60_000 });
+  await doubleClickToEdit(b, field, `#block-${note.editedId} [contenteditable="true"]`, 60_000);
   const times = await typeAndTime(60);
   reportTimes(`editor keystroke to painted frame, ${label} (WebKit)`, times.slice(10));
   // The yardstick: a plain editable element with the same text, in the same page.

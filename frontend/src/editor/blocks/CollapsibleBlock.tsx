@@ -1,15 +1,17 @@
-// A section that opens and closes; it starts open, and the state is not stored.
+// A section that opens and closes; it starts open, and the state is not
+// stored in the note (the page remembers it while it is open).
 
-import { useState, type MouseEvent } from 'react';
+import type { MouseEvent } from 'react';
 import { BlockField } from './BlockField';
 import type { BlockKindProps } from './blockKind';
+import { useSectionOpen } from './openSections';
 
 export function CollapsibleBlock({ block, parentId, childBlocks }: BlockKindProps) {
-  const [open, setOpen] = useState(true);
+  const [open, toggleOpen] = useSectionOpen(block.id);
   const toggle = (event: MouseEvent) => {
     // A click inside the title while it is being edited belongs to the text.
     if ((event.target as Element).closest?.('[contenteditable="true"]')) return;
-    setOpen((o) => !o);
+    toggleOpen();
   };
   return (
     <div className={open ? 'collapsible-container open' : 'collapsible-container'}>

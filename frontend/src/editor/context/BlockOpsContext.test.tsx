@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useWarning, WarningProvider } from './WarningChannel';
 import { actSync, renderHook } from '../testing/renderHook';
-import { BlockOpsProvider, useBlockOps, useBlocks } from './BlockOpsContext';
+import { BlockOpsProvider, useBlockOps, useBlocks, usePendingEdits, type BlockOps } from './BlockOpsContext';
 import { box, para, shape } from '../model/fixtures.test-util';
 import { BLOCK_WARNINGS } from '../model/operations';
 
@@ -74,5 +74,54 @@ describe('block operations provider', () => {
     expect(() => renderHook(accessor, undefined, (children) => <WarningProvider>{children}</WarningProvider>)).toThrow(
       `${name} must be used within a BlockOpsProvider`,
     );
+  });
+});
+
+describe('text pending in a field', () => {
+  function renderWithEdits() {
+    const rendered = renderHook(
+      () => ({ ops: useBlockOps(), state: useBlocks(), edits: usePendingEdits()! }),
+      undefined,
+      (children) => (
+        <WarningProvider>
+          <BlockOpsProvider>{children}</BlockOpsProvider>
+        </WarningProvider>
+      ),
+    );
+    const current = () => rendered.result.current;
+    actSync(() => current().ops.resetBlocks([para(1), box(2, 'example', para(3))]));
+    // A field of block 3 holds typed text that is not in the store yet.
+    const write = vi.fn(() => {
+      withdraw();
+      current().ops.updateBlock(3, { content: '<p>typed</p>' });
+    });
+    const withdraw = current().edits.add(write);
+    return { current, write };
+  }
+
+  it.each<[string, (ops: BlockOps) => unknown, string]>([
+    ['reading the list', (ops) => ops.getBlocks(), '1 2(3)'],
+    ['adding a block', (ops) => ops.addBlock('divider'), '1 2(3) new'],
+    ['moving a block', (ops) => ops.reorderBlocks([1], 2), '2(3) 1'],
+    ['changing a block', (ops) => ops.updateBlock(1, { title: 'x' }), '1 2(3)'],
+    ['deleting a block', (ops) => ops.deleteBlock(1), '2(3)'],
+  ])('is written into the store before %s', (_name, operation, shapeAfter) => {
+    const { current, write } = renderWithEdits();
+    actSync(() => operation(current().ops));
+    expect(write).toHaveBeenCalledTimes(1);
+    expect(current().edits.isPending()).toBe(false);
+    const added = Object.fromEntries(current().state.blocks.filter((b) => b.id > 3).map((b) => [b.id, 'new']));
+    expect(shape(current().state.blocks, added)).toBe(shapeAfter);
+    const nested = current().state.blocks.find((b) => b.id === 2)!.children![0];
+    expect(nested.content).toBe('<p>typed</p>');
+  });
+
+  it('is written before an undo, which then takes back the typed text first', () => {
+    const { current, write } = renderWithEdits();
+    actSync(() => current().ops.undo());
+    expect(write).toHaveBeenCalledTimes(1);
+    expect(current().state.blocks[1].children![0].content).toBe(para(3).content);
+    actSync(() => current().ops.redo());
+    expect(current().state.blocks[1].children![0].content).toBe('<p>typed</p>');
   });
 });

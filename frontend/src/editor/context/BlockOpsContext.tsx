@@ -1,16 +1,19 @@
 // One block store per editor page and the six block operations bound to it.
 // Each operation computes its result from the latest list, applies it to the
-// store and answers the result; a refused operation shows its warning.
+// store and answers the result; a refused operation shows its warning. Text
+// still pending in a field is written into the store before anything reads
+// the list or changes it.
 
 import { createContext, useContext, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { useWarning } from './WarningChannel';
 import { BlockStore, type BlockStoreSnapshot, type BlocksUpdate, type SetBlocksOptions } from '../model/history';
 import * as ops from '../model/operations';
+import { PendingEdits } from './pendingEdits';
 import { scrollBlockIntoView } from './scrollBlockIntoView';
 import type { AppliedResult, BlockId, BlockList, BlockUpdates, InsertPosition, OperationResult } from '../model/types';
 
 export interface BlockOps {
-  /** The latest list, read at call time (not a render value). */
+  /** The latest list with every pending field edit written, read at call time (not a render value). */
   getBlocks: () => BlockList;
   setBlocks: (next: BlocksUpdate, options?: SetBlocksOptions) => void;
   undo: () => void;
@@ -32,6 +35,7 @@ export interface BlockOps {
 interface BlockOpsContextValue {
   store: BlockStore;
   ops: BlockOps;
+  pendingEdits: PendingEdits;
 }
 
 const BlockOpsContext = createContext<BlockOpsContextValue | null>(null);
@@ -39,6 +43,7 @@ const BlockOpsContext = createContext<BlockOpsContextValue | null>(null);
 export function BlockOpsProvider({ children, store: givenStore }: { children: ReactNode; store?: BlockStore }) {
   const [ownStore] = useState(() => new BlockStore());
   const store = givenStore ?? ownStore;
+  const [pendingEdits] = useState(() => new PendingEdits());
   const { showWarning } = useWarning();
 
   const value = useMemo<BlockOpsContextValue>(() => {
@@ -54,14 +59,27 @@ export function BlockOpsProvider({ children, store: givenStore }: { children: Re
       if (result && id !== undefined) scrollBlockIntoView(id);
       return result;
     };
-    const blocks = () => store.blocks;
+    const blocks = () => {
+      pendingEdits.flush();
+      return store.blocks;
+    };
     return {
       store,
+      pendingEdits,
       ops: {
         getBlocks: blocks,
-        setBlocks: store.setBlocks,
-        undo: store.undo,
-        redo: store.redo,
+        setBlocks: (next, options) => {
+          pendingEdits.flush();
+          store.setBlocks(next, options);
+        },
+        undo: () => {
+          pendingEdits.flush();
+          store.undo();
+        },
+        redo: () => {
+          pendingEdits.flush();
+          store.redo();
+        },
         resetBlocks: store.resetBlocks,
         addBlock: (type, insertAt = null, targetParentId = null, insertPosition = 'bottom') => {
           const result = apply(ops.addBlock(blocks(), type, insertAt, targetParentId, insertPosition));
@@ -78,7 +96,7 @@ export function BlockOpsProvider({ children, store: givenStore }: { children: Re
         },
       },
     };
-  }, [store, showWarning]);
+  }, [store, pendingEdits, showWarning]);
 
   return <BlockOpsContext.Provider value={value}>{children}</BlockOpsContext.Provider>;
 }
@@ -92,6 +110,11 @@ function useBlockOpsContext(accessor: string): BlockOpsContextValue {
 /** The block operations and history actions; the record keeps its identity while the list changes. */
 export function useBlockOps(): BlockOps {
   return useBlockOpsContext('useBlockOps').ops;
+}
+
+/** The page's field text not yet in the store; null outside an editor page (a field then keeps its text to itself until it pauses or closes). */
+export function usePendingEdits(): PendingEdits | null {
+  return useContext(BlockOpsContext)?.pendingEdits ?? null;
 }
 
 /** The current list with `canUndo` and `canRedo`; the caller renders again whenever they change. */

@@ -76,6 +76,12 @@ const USER_SCROLL_EVENTS = ['wheel', 'pointerdown', 'touchstart', 'keydown'] as 
 
 /** The follow under way; a new scroll to a block, or the user scrolling, ends it. */
 let following: AbortController | null = null;
+let followedId: number | null = null;
+
+/** The block a scroll is following into view, if any (the canvas keeps it drawn). */
+export function followedBlockId(): number | null {
+  return following ? followedId : null;
+}
 
 /**
  * Each time the view settles, centres the block again if drawing above it
@@ -85,6 +91,7 @@ let following: AbortController | null = null;
 function follow(id: number, canvas: HTMLElement): void {
   const control = new AbortController();
   following = control;
+  followedId = id;
   const stop = () => {
     control.abort();
     if (following === control) following = null;

@@ -1,16 +1,19 @@
 // The scrolling area: the zoom layer with one page card per page of the note.
 // Top-level blocks far from the view stand in until they come near it.
 
-import { memo, useEffect, useMemo, useRef, useSyncExternalStore } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
-import { setBlockRevealer } from '../context/scrollBlockIntoView';
+import { OpenSectionsContext, type OpenSections } from '../blocks/openSections';
+import { followedBlockId, setBlockRevealer } from '../context/scrollBlockIntoView';
 import type { BlockId, BlockList } from '../model/types';
+import { useSelection } from '../selection/SelectionContext';
 import type { BlockDrawing } from './blockDrawing';
 import type { CanvasPointer } from './CanvasPointer';
 import { useCanvasPointer } from './canvasPointerContext';
 import { CanvasDrawingContext, LazyBlock, NearViewWatcher, type CanvasDrawing } from './LazyBlock';
 import { splitPages } from './pages';
 import { leadingBlockCount, topLevelBlockOf } from './standIn';
+import { topLevelIdsHolding } from './undrawRules';
 import type { Zoom } from './useZoom';
 import { ZoomControls } from './ZoomControls';
 
@@ -37,15 +40,34 @@ export interface CanvasProps {
   drawing: BlockDrawing;
 }
 
+/** Whether the user works with a drawn block: a field of it edits, or something in it has the focus. */
+function inUse(element: Element): boolean {
+  return element.contains(document.activeElement) || element.querySelector('[contenteditable="true"], .block.editing') !== null;
+}
+
 export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProps) {
   const pages = useMemo(() => splitPages(blocks), [blocks]);
-  const canvas = useMemo<CanvasDrawing>(() => ({ drawing, watcher: new NearViewWatcher(drawing) }), [drawing]);
+  const latest = useRef(blocks);
+  latest.current = blocks;
+  const selection = useSelection();
+  const pointer = useCanvasPointer();
+  const canvas = useMemo<CanvasDrawing>(() => {
+    // Far blocks go back to stand-ins, except those the user works with.
+    const keeper = () => {
+      const drag = pointer?.getDragState();
+      const followed = followedBlockId();
+      const held = [...selection.getSelectedIds(), ...(drag?.selectedIds ?? []), ...(drag?.blockId != null ? [drag.blockId] : [])];
+      const kept = topLevelIdsHolding(latest.current, followed === null ? held : [...held, followed]);
+      return (id: BlockId, element: Element) => kept.has(id) || inUse(element);
+    };
+    const blockOf = (id: BlockId) => latest.current.find((block) => block.id === id);
+    return { drawing, watcher: new NearViewWatcher(drawing, { keeper, blockOf }) };
+  }, [drawing, selection, pointer]);
+  const [openSections] = useState<OpenSections>(() => new Map());
   useDrawnAtOnce(drawing, blocks, zoom.factor);
   useEffect(() => () => canvas.watcher.disconnect(), [canvas]);
 
   // A block brought into view (from the contents, after an insertion) is drawn first.
-  const latest = useRef(blocks);
-  latest.current = blocks;
   useEffect(
     () =>
       setBlockRevealer((id) => {
@@ -55,15 +77,22 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProp
     [drawing],
   );
 
-  // A printout holds the whole note.
+  // A printout holds the whole note; afterwards, far blocks stand in again.
   useEffect(() => {
     const drawEverything = () => flushSync(() => drawing.drawAll());
+    const drawNearOnly = () => {
+      drawing.stopDrawingAll(latest.current.map((block) => block.id));
+      canvas.watcher.recheck();
+    };
     window.addEventListener('beforeprint', drawEverything);
-    return () => window.removeEventListener('beforeprint', drawEverything);
-  }, [drawing]);
+    window.addEventListener('afterprint', drawNearOnly);
+    return () => {
+      window.removeEventListener('beforeprint', drawEverything);
+      window.removeEventListener('afterprint', drawNearOnly);
+    };
+  }, [drawing, canvas]);
 
   // Drags and the rubber band measure the canvas at the current zoom.
-  const pointer = useCanvasPointer();
   const canvasRef = useRef<HTMLElement>(null);
   const layerRef = useRef<HTMLDivElement>(null);
   const factor = useRef(zoom.factor);
@@ -80,13 +109,15 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProp
     <main ref={canvasRef} className="canvas" onMouseDown={(event) => pointer?.pressCanvas(event.nativeEvent)}>
       <div ref={layerRef} className="canvas-zoom" style={{ ['--zoom' as string]: zoom.factor, zoom: 'var(--zoom)' }}>
         <CanvasDrawingContext.Provider value={canvas}>
-          {blocks.length === 0 ? (
-            <div className="note-container">
-              <p className="empty-hint">{EMPTY_NOTE_HINT}</p>
-            </div>
-          ) : (
-            pages.map((page, index) => <PageCard key={index} blocks={page} />)
-          )}
+          <OpenSectionsContext.Provider value={openSections}>
+            {blocks.length === 0 ? (
+              <div className="note-container">
+                <p className="empty-hint">{EMPTY_NOTE_HINT}</p>
+              </div>
+            ) : (
+              pages.map((page, index) => <PageCard key={index} blocks={page} />)
+            )}
+          </OpenSectionsContext.Provider>
         </CanvasDrawingContext.Provider>
         <div className="canvas-end" />
         {pointer && <PointerOverlay pointer={pointer} />}

@@ -4,14 +4,14 @@
 // stop; a mouse press on a button keeps the focus where it was (keepFocus),
 // so clicking one never ends a field's edit.
 
-import { useState, type KeyboardEvent } from 'react';
+import { useState, useSyncExternalStore, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { ProfileButton } from '../../account/ProfileButton';
 import { AppLogo } from '../../ui/AppLogo';
 import { ExportMenu } from '../../export/ExportMenu';
 import { SettingsButton } from '../../settings/SettingsButton';
 import { useEditorContext } from '../context/EditorContext';
-import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
+import { useBlockOps, useBlocks, usePendingEdits } from '../context/BlockOpsContext';
 import type { SaveStatus } from '../save/useSaveCycle';
 import { ChevronLeftIcon, RedoIcon, UndoIcon } from './icons';
 import { keepFocus } from './keepFocus';
@@ -37,17 +37,28 @@ export function EditorHeader({ fileName, filePath, saveStatus, statusMessage, on
         <ChevronLeftIcon />
       </button>
       <HistoryButtons />
-      {filePath !== null && saveStatus !== 'idle' && (
-        <span className={`save-dot ${saveStatus}`} title={statusMessage} aria-label={statusMessage}>
-          ●
-        </span>
-      )}
+      {filePath !== null && <SaveDot saveStatus={saveStatus} statusMessage={statusMessage} />}
       <Title fileName={fileName} filePath={filePath} onRename={onRename} />
       <div className="header-spacer" />
       <ExportMenu fileName={fileName} />
       <ProfileButton className="header-button" />
       <SettingsButton className="header-button" />
     </header>
+  );
+}
+
+const NOTHING_PENDING = { isPending: () => false, subscribe: () => () => {} };
+
+/** The save state; text typed but not yet written into the note counts as unsaved. */
+function SaveDot({ saveStatus, statusMessage }: { saveStatus: SaveStatus; statusMessage: string }) {
+  const edits = usePendingEdits() ?? NOTHING_PENDING;
+  const typing = useSyncExternalStore(edits.subscribe, edits.isPending);
+  const [status, message] = typing && saveStatus !== 'error' ? ['saving', 'Saving...'] : [saveStatus, statusMessage];
+  if (status === 'idle') return null;
+  return (
+    <span className={`save-dot ${status}`} title={message} aria-label={message}>
+      ●
+    </span>
   );
 }
 

@@ -10,7 +10,7 @@ import { useSync } from '../../sync/SyncProvider';
 import { addGeoGebraScript } from '../blocks/geogebraScript';
 import { geogebraScriptUrl } from '../blocks/geogebraRules';
 import { useEditorContext } from '../context/EditorContext';
-import { useBlockOps, useBlocks } from '../context/BlockOpsContext';
+import { useBlockOps, useBlocks, usePendingEdits } from '../context/BlockOpsContext';
 import type { BlockList } from '../model/types';
 import { useSaveCycle, type PushToCloud } from '../save/useSaveCycle';
 import { blockClipboardActions } from '../selection/blockClipboard';
@@ -35,7 +35,8 @@ type LoadState = { phase: 'loading' } | { phase: 'ready' } | { phase: 'failed'; 
 
 export function NoteEditor({ fileId, onReplaced }: { fileId: string; onReplaced: () => void }) {
   const library = useLibrary();
-  const { resetBlocks } = useBlockOps();
+  const { resetBlocks, getBlocks } = useBlockOps();
+  const pendingEdits = usePendingEdits()!;
   const { setDocumentSettings, documentSettings } = useNoteAppearance();
   const [load, setLoad] = useState<LoadState>({ phase: 'loading' });
   const [attempt, setAttempt] = useState(0);
@@ -97,6 +98,8 @@ export function NoteEditor({ fileId, onReplaced }: { fileId: string; onReplaced:
     fileId,
     fileName,
     blocks,
+    readBlocks: getBlocks,
+    typing: pendingEdits.isPending,
     settings: documentSettings,
     pushToCloud,
   });

@@ -1,10 +1,11 @@
 // Which top-level blocks of the open note are drawn for real. A long note
 // opens with only the blocks near the top drawn; the others stand in as
 // empty boxes of about their height and are drawn as they come near the
-// view, a few per frame so that no frame grows long. A block once drawn
-// stays drawn (its text may be in edit mode, its figure measured).
+// view, a few per frame so that no frame grows long. A drawn block that
+// goes far out of view turns back into a stand-in of its measured height,
+// so that a long note scrolled through does not keep every block in memory.
 
-import type { BlockId } from '../model/types';
+import type { Block, BlockId } from '../model/types';
 
 /** Work per frame when a slice of blocks is drawn; the batch size adapts to keep within it. */
 export const SLICE_BUDGET_MS = 12;
@@ -26,6 +27,8 @@ export const browserFrames: FrameScheduler = {
 
 export class BlockDrawing {
   private readonly drawn = new Set<BlockId>();
+  /** The height each un-drawn block had, with the record it was measured for. */
+  private readonly measured = new Map<BlockId, { block: Block; height: number }>();
   private everything = false;
   private readonly pending = new Set<BlockId>();
   private frameQueued = false;
@@ -37,7 +40,16 @@ export class BlockDrawing {
 
   isDrawn = (id: BlockId): boolean => this.everything || this.drawn.has(id);
 
-  /** Grows by one whenever more blocks are drawn. */
+  /** Whether every block is drawn (while printing): nothing is un-drawn then. */
+  drawsEverything = (): boolean => this.everything;
+
+  /** The height the block had when it was last un-drawn, if the block has not changed since. */
+  measuredHeight(block: Block): number | undefined {
+    const known = this.measured.get(block.id);
+    return known?.block === block ? known.height : undefined;
+  }
+
+  /** Grows by one whenever blocks are drawn or un-drawn (their elements are replaced). */
   getVersion = (): number => this.version;
 
   subscribe = (listener: () => void): (() => void) => {
@@ -69,6 +81,27 @@ export class BlockDrawing {
     this.everything = true;
     this.pending.clear();
     this.changed();
+  }
+
+  /** Draws only what was drawn before `drawAll` and the given blocks (after printing). */
+  stopDrawingAll(keep: Iterable<BlockId>): void {
+    if (!this.everything) return;
+    for (const id of keep) this.drawn.add(id);
+    this.everything = false;
+    this.changed();
+  }
+
+  /** Turns drawn blocks back into stand-ins of the measured heights, drawing them again as they come near. */
+  undraw(heights: Iterable<{ block: Block; height: number }>): void {
+    const leaving = [...heights].filter((entry) => this.drawn.has(entry.block.id));
+    if (this.everything || leaving.length === 0) return;
+    this.frames.commit(() => {
+      for (const entry of leaving) {
+        this.drawn.delete(entry.block.id);
+        this.measured.set(entry.block.id, entry);
+      }
+      this.changed();
+    });
   }
 
   /** Asks for a block to be drawn in one of the next frames. */

@@ -82,6 +82,48 @@ describe('drawing a long note in slices', () => {
   });
 });
 
+describe('un-drawing blocks far from the view', () => {
+  it('turns drawn blocks back into stand-ins of their measured heights, in one commit', () => {
+    const { drawing, slices, drawn } = handFrames(1);
+    const [one, two, three] = [p(1, '<p>a</p>'), p(2), p(3)];
+    drawing.drawNow([1, 2]);
+    const told: number[] = [];
+    drawing.subscribe(() => told.push(drawing.getVersion()));
+    const commitsBefore = slices.length;
+    drawing.undraw([
+      { block: one, height: 480 },
+      { block: three, height: 90 }, // never drawn: nothing to un-draw
+    ]);
+    expect(drawn()).toEqual([2]);
+    expect(slices.length).toBe(commitsBefore + 1);
+    expect(told).toHaveLength(1);
+    expect(drawing.measuredHeight(one)).toBe(480);
+    expect(drawing.measuredHeight(three)).toBeUndefined();
+    expect(drawing.measuredHeight(two)).toBeUndefined();
+    // A changed block is no longer the size that was measured.
+    expect(drawing.measuredHeight({ ...one, content: '<p>longer</p>' })).toBeUndefined();
+    // Un-drawing nothing tells no one; the block is drawn again on request.
+    drawing.undraw([{ block: three, height: 90 }]);
+    expect(told).toHaveLength(1);
+    drawing.request(1);
+    expect(drawing.isDrawn(1)).toBe(false);
+  });
+
+  it('un-draws nothing while printing, and afterwards draws only what was drawn and what is kept', () => {
+    const { drawing, drawn } = handFrames(1);
+    drawing.drawNow([1]);
+    drawing.drawAll();
+    drawing.undraw([{ block: p(1), height: 10 }]);
+    expect(drawing.isDrawn(1)).toBe(true);
+    expect(drawing.drawsEverything()).toBe(true);
+    drawing.stopDrawingAll([5, 6]);
+    expect(drawing.drawsEverything()).toBe(false);
+    expect(drawn()).toEqual([1, 5, 6]);
+    drawing.undraw([{ block: p(5), height: 10 }]);
+    expect(drawn()).toEqual([1, 6]);
+  });
+});
+
 describe('stand-in sizes', () => {
   const long = `<p>${'word '.repeat(90)}</p>`; // 450 characters: five lines
   it.each<[string, Block, number]>([

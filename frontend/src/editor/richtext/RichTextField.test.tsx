@@ -4,6 +4,9 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, describe, expect, it, vi, type Mock } from "vitest";
 import { EditorContextProvider, useEditorContext, type EditorContextValue } from '../context/EditorContext';
 import { useWarning, WarningProvider, type WarningChannel } from '../context/WarningChannel';
+import { BlockOpsProvider, usePendingEdits } from '../context/BlockOpsContext';
+import type { PendingEdits } from '../context/pendingEdits';
+import { FIELD_WRITE_PAUSE_MS } from './plugins/FieldChangePlugin';
 import { RichTextField } from './RichTextField';
 
 const typesetFailure = vi.hoisted(() => ({ message: null as string | null }));
@@ -41,14 +44,16 @@ interface Probe {
   setValue: (value: string) => void;
   onChange: Mock<(html: string) => void>;
   onEditStateChange: Mock<(editing: boolean) => void>;
+  pendingEdits: PendingEdits | null;
 }
 
-function mount(initial: string, heading = 'paragraph'): Probe {
+function mount(initial: string, heading = 'paragraph', inPage = false): Probe {
   const probe = { onChange: vi.fn(), onEditStateChange: vi.fn() } as unknown as Probe;
   function Harness() {
     const [value, setValue] = useState(initial);
     probe.context = useEditorContext();
     probe.warnings = useWarning();
+    probe.pendingEdits = usePendingEdits();
     useEffect(() => {
       probe.setValue = setValue;
     });
@@ -74,7 +79,13 @@ function mount(initial: string, heading = 'paragraph'): Probe {
     root!.render(
       <WarningProvider>
         <EditorContextProvider>
-          <Harness />
+          {inPage ? (
+            <BlockOpsProvider>
+              <Harness />
+            </BlockOpsProvider>
+          ) : (
+            <Harness />
+          )}
         </EditorContextProvider>
       </WarningProvider>,
     ),
@@ -145,13 +156,14 @@ describe('edit mode', () => {
         if ($isElementNode(p)) p.append($createTextNode(' world'));
       }, { discrete: true });
     });
-    // Written back once the change's frame is painted.
+    // Written back once the typing pauses, not with the keystroke.
+    expect(probe.onChange).not.toHaveBeenCalled();
     await vi.waitFor(() => expect(probe.onChange).toHaveBeenLastCalledWith('<p><span style="white-space: pre-wrap; ">hello world</span></p>'));
     expect(probe.onChange).toHaveBeenCalledTimes(1);
     expect(probe.context.textHistory?.canUndo).toBe(true);
   });
 
-  it('writes a pending change at once when edit mode ends before the next frame', async () => {
+  it('writes a pending change at once when edit mode ends before the typing pauses', async () => {
     const probe = mount('<p>hello</p>');
     enterEditMode();
     const editor = probe.context.activeEditor as LexicalEditor;
@@ -164,6 +176,36 @@ describe('edit mode', () => {
     });
     expect(probe.onChange).toHaveBeenCalledTimes(1);
     expect(probe.onChange).toHaveBeenLastCalledWith('<p><span style="white-space: pre-wrap; ">hello!</span></p>');
+  });
+
+  it('keeps typed text pending in the page until the typing pauses or a reader flushes it', async () => {
+    vi.useFakeTimers();
+    const probe = mount('<p>hello</p>', 'paragraph', true);
+    enterEditMode();
+    const editor = probe.context.activeEditor as LexicalEditor;
+    const type = (text: string) =>
+      act(async () => {
+        editor.update(() => {
+          const p = $getRoot().getFirstChild();
+          if ($isElementNode(p)) p.append($createTextNode(text));
+        }, { discrete: true });
+      });
+    await type('!');
+    await act(() => vi.advanceTimersByTimeAsync(FIELD_WRITE_PAUSE_MS - 50));
+    await type('?');
+    await act(() => vi.advanceTimersByTimeAsync(FIELD_WRITE_PAUSE_MS - 50));
+    expect(probe.onChange).not.toHaveBeenCalled();
+    expect(probe.pendingEdits!.isPending()).toBe(true);
+    act(() => probe.pendingEdits!.flush());
+    expect(probe.onChange).toHaveBeenCalledTimes(1);
+    expect(probe.onChange).toHaveBeenLastCalledWith('<p><span style="white-space: pre-wrap; ">hello!?</span></p>');
+    expect(probe.pendingEdits!.isPending()).toBe(false);
+
+    await type('.');
+    await act(() => vi.advanceTimersByTimeAsync(FIELD_WRITE_PAUSE_MS));
+    expect(probe.onChange).toHaveBeenCalledTimes(2);
+    expect(probe.pendingEdits!.isPending()).toBe(false);
+    vi.useRealTimers();
   });
 
   it('creates the editor afresh when the value changes from outside', async () => {

@@ -180,3 +180,40 @@ describe('update guard', () => {
     expect(bridge.callsOf('SaveFile')).toHaveLength(input.path ? 1 : 0);
   });
 });
+
+describe('text pending in a field', () => {
+  it('holds the autosave while the user types, and saves once the typing ended even when it changed nothing', async () => {
+    let typing = true;
+    renderHook(useSaveCycle, { ...loaded, typing: () => typing });
+    await advance(1500 * 3);
+    expect(bridge.callsOf('SaveFile')).toHaveLength(0);
+    typing = false;
+    await advance(1500);
+    expect(bridge.callsOf('SaveFile')).toEqual([[loaded.path, loaded.blocks, settings]]);
+  });
+
+  it('is written before a forced save and counts as unsaved for the hold; the autosave saves what the store holds', async () => {
+    let stored = loaded.blocks;
+    let pending: string | null = null;
+    const readBlocks = vi.fn(() => {
+      if (pending !== null) stored = [para(1, pending)];
+      pending = null;
+      return stored;
+    });
+    const page = renderHook(useSaveCycle, { ...loaded, readBlocks });
+    await advance(1500);
+    expect(readBlocks).not.toHaveBeenCalled();
+    expect(bridge.callsOf('SaveFile')).toEqual([[loaded.path, loaded.blocks, settings]]);
+
+    pending = 'typed';
+    expect(page.result.current.holdSavesIfClean()).toBeNull();
+    pending = 'typed more';
+    await act(async () => {
+      await page.result.current.handleForceSave();
+    });
+    expect(bridge.callsOf('SaveFile')[1]).toEqual([loaded.path, [para(1, 'typed more')], settings]);
+    const release = page.result.current.holdSavesIfClean();
+    expect(release).toBeTypeOf('function');
+    release!();
+  });
+});

@@ -32,6 +32,20 @@ export interface SaveCycleInput {
   fileId: string | null;
   fileName: string;
   blocks: BlockList;
+  /**
+   * The latest list at call time with the text still pending in a field
+   * written into it; a forced save and the hold read it, since they may come
+   * while the user types. The autosave takes `blocks`: pending text starts a
+   * cycle of its own once it is written.
+   */
+  readBlocks?: () => BlockList;
+  /**
+   * Whether the user is typing text not yet written into the list. The
+   * autosave waits meanwhile (a save of a long note takes longer than a
+   * frame): the pause that ends the typing writes the text and starts the
+   * cycle again.
+   */
+  typing?: () => boolean;
   settings: DocumentSettings;
   pushToCloud?: PushToCloud;
 }
@@ -65,9 +79,10 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
   }, []);
 
   /** Writes the latest state; answers what was written, or null when nothing was. */
-  const save = useCallback(async (): Promise<CloudNote | null> => {
-    const { path, fileId, fileName, blocks, settings } = latest.current;
+  const save = useCallback(async (withPendingEdits: boolean): Promise<CloudNote | null> => {
+    const { path, fileId, fileName, readBlocks, settings } = latest.current;
     if (path === null || held.current) return null;
+    const blocks = withPendingEdits && readBlocks ? readBlocks() : latest.current.blocks;
     setStatus('saving', 'Saving...');
     const result = await SaveFile(path, blocks as BlockData[], settings);
     if (!result.success) {
@@ -83,11 +98,17 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
   useEffect(() => {
     if (path === null) return;
     setStatus('saving', 'Saving...');
-    const timer = setTimeout(async () => {
-      const saved = await save();
+    let timer: ReturnType<typeof setTimeout>;
+    const autosave = async () => {
+      if (latest.current.typing?.()) {
+        timer = setTimeout(autosave, AUTOSAVE_DELAY_MS);
+        return;
+      }
+      const saved = await save(false);
       // A failed push is retried with the next save; a conflict is handled by the sync side.
       if (saved) latest.current.pushToCloud?.(saved).catch(() => {});
-    }, AUTOSAVE_DELAY_MS);
+    };
+    timer = setTimeout(autosave, AUTOSAVE_DELAY_MS);
     return () => clearTimeout(timer);
   }, [path, fileId, fileName, blocks, settings, save, setStatus]);
 
@@ -100,7 +121,7 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
 
   const handleForceSave = useCallback(async (): Promise<boolean> => {
     if (latest.current.path === null || held.current) return true;
-    const saved = await save();
+    const saved = await save(true);
     if (!saved) return false;
     await latest.current.pushToCloud?.(saved);
     return true;
@@ -109,7 +130,8 @@ export function useSaveCycle(input: SaveCycleInput): SaveCycle {
   useUpdateGuard(handleForceSave);
 
   const holdSavesIfClean = useCallback(() => {
-    const { blocks, settings } = latest.current;
+    const { readBlocks, settings } = latest.current;
+    const blocks = readBlocks ? readBlocks() : latest.current.blocks;
     const saved = lastSaved.current;
     if (!saved || saved.blocks !== blocks || saved.settings !== settings) return null;
     held.current = true;

@@ -1,31 +1,27 @@
 import { useLexicalComposerContext } from '@lexical/react/LexicalComposerContext';
-import { $exportFieldHtml } from '../fieldHtml';
 import { useEffect, useRef } from 'react';
-
-/** Runs `work` once the frame that shows the current change has been painted. */
-function afterNextPaint(work: () => void): () => void {
-  if (typeof requestAnimationFrame !== 'function') {
-    const timer = setTimeout(work, 0);
-    return () => clearTimeout(timer);
-  }
-  let timer: ReturnType<typeof setTimeout> | null = null;
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(work, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    if (timer !== null) clearTimeout(timer);
-  };
-}
+import { usePendingEdits } from '../../context/BlockOpsContext';
+import { $exportFieldHtml } from '../fieldHtml';
 
 /**
- * Writes the field back after its changes. The HTML export and the block
- * store's update (and the re-render it causes) run after the keystroke's own
- * frame is painted, once for all the changes made meanwhile, so typing in a
- * long field shows each key at once; leaving edit mode writes what is pending.
+ * How long the typing must pause before a field writes its text back. Below
+ * the block history's merge window, so a burst of typing written in pieces
+ * still forms one undo step.
+ */
+export const FIELD_WRITE_PAUSE_MS = 250;
+
+/**
+ * Writes the field back after its changes. Turning the field into HTML and
+ * updating the block store (with the re-render and the save cycle that
+ * follow) waits until the typing pauses, once for all the changes made
+ * meanwhile, so a keystroke costs no more than the editor's own update.
+ * Until then the change is registered with the page's pending edits, which
+ * anything reading the note (a save, a block operation) flushes first;
+ * leaving edit mode writes what is pending.
  */
 export function FieldChangePlugin({ onChange }: { onChange: (html: string) => void }) {
   const [editor] = useLexicalComposerContext();
+  const pendingEdits = usePendingEdits();
   const onChangeRef = useRef(onChange);
   onChangeRef.current = onChange;
   useEffect(() => {
@@ -35,9 +31,14 @@ export function FieldChangePlugin({ onChange }: { onChange: (html: string) => vo
     // them apart by their update tags is not enough: a change made while a
     // tagged update is pending is batched into it.)
     let last = editor.getEditorState().read(() => $exportFieldHtml(editor));
-    let cancelPending: (() => void) | null = null;
+    let timer: ReturnType<typeof setTimeout> | null = null;
+    let withdraw: (() => void) | null = null;
+    const pending = () => withdraw !== null;
     const write = () => {
-      cancelPending = null;
+      if (timer !== null) clearTimeout(timer);
+      timer = null;
+      withdraw?.();
+      withdraw = null;
       const html = editor.getEditorState().read(() => $exportFieldHtml(editor));
       if (html === last) return;
       last = html;
@@ -46,15 +47,14 @@ export function FieldChangePlugin({ onChange }: { onChange: (html: string) => vo
     const unregister = editor.registerUpdateListener(({ dirtyElements, dirtyLeaves }) => {
       // Selection moves change no node and cannot change the HTML.
       if (dirtyElements.size === 0 && dirtyLeaves.size === 0) return;
-      cancelPending ??= afterNextPaint(write);
+      if (!pending()) withdraw = pendingEdits?.add(write) ?? (() => {});
+      if (timer !== null) clearTimeout(timer);
+      timer = setTimeout(write, FIELD_WRITE_PAUSE_MS);
     });
     return () => {
       unregister();
-      if (cancelPending) {
-        cancelPending();
-        write();
-      }
+      if (pending()) write();
     };
-  }, [editor]);
+  }, [editor, pendingEdits]);
   return null;
 }
