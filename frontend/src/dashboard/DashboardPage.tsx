@@ -16,7 +16,7 @@ import { CardGrid } from './CardGrid';
 import { DASHBOARD_KEYMAP, keyShortcut } from './dashboardKeymap';
 import type { DropControl } from './dropTarget';
 import { FolderTree } from './FolderTree';
-import { folderCounts, gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
+import { folderCounts, gridCards, resortCards, SORT_OPTIONS, type SortedLists, type SortKey } from './gridContents';
 import { ProfileButton } from '../account/ProfileButton';
 import { SettingsButton } from '../settings/SettingsButton';
 import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon } from './icons';
@@ -65,7 +65,11 @@ function Dashboard() {
 
   // Typing shows in the box at once; the grid follows when React has time.
   const gridSearch = useDeferredValue(search);
-  const sorted = useMemo(() => sortCards(folders, files, sortKey), [folders, files, sortKey]);
+  const sortedLists = useRef<SortedLists | null>(null);
+  const sorted = useMemo(() => {
+    sortedLists.current = resortCards(sortedLists.current, folders, files, sortKey);
+    return sortedLists.current.sorted;
+  }, [folders, files, sortKey]);
   const cards = useMemo(() => gridCards(sorted, current, gridSearch), [sorted, current, gridSearch]);
   const counts = useMemo(() => folderCounts(folders, files), [folders, files]);
 
