@@ -53,27 +53,22 @@ struct Span {
   std::size_t end = 0;
 };
 
-// Reads a text member, noting where its value lies when asked.
-bool readTextAt(JsonCursor& in, std::string& target, Span* where) {
-  (void)in.peek();
-  const std::size_t begin = in.offset();
-  const bool ok = readText(in, target);
-  if (where) *where = {begin, in.offset()};
-  return ok;
-}
-
-bool decodeFile(JsonCursor& in, LibraryFile& f, Span* preview = nullptr, Span* name = nullptr) {
+bool decodeFile(JsonCursor& in, LibraryFile& f, Span* preview = nullptr) {
   if (!in.beginObject()) return false;
   for (std::string key; in.nextKey(key);) {
     bool ok = true;
     if (key == "id") ok = readText(in, f.id);
-    else if (key == "name") ok = readTextAt(in, f.name, name);
+    else if (key == "name") ok = readText(in, f.name);
     else if (key == "path") ok = readText(in, f.path);
     else if (key == "folderId") ok = readOptionalText(in, f.folderId);
     else if (key == "addedAt") ok = readText(in, f.addedAt);
     else if (key == "lastOpenedAt") ok = readText(in, f.lastOpenedAt);
-    else if (key == "preview") ok = readTextAt(in, f.preview, preview);
-    else ok = in.skipValue();
+    else if (key == "preview") {
+      (void)in.peek();
+      const std::size_t begin = in.offset();
+      ok = readText(in, f.preview);
+      if (preview) *preview = {begin, in.offset()};
+    } else ok = in.skipValue();
     if (!ok) return false;
   }
   return in.ok();
@@ -144,16 +139,10 @@ std::expected<std::optional<IndexEntry>, std::string> findIndexEntry(std::string
       text, [](JsonCursor& in, LibraryFolder& f) { return decodeFolder(in, f); },
       [&](JsonCursor& in, LibraryFile& f) {
         Span preview;
-        Span name;
-        if (!decodeFile(in, f, &preview, &name)) return false;
+        if (!decodeFile(in, f, &preview)) return false;
         if (f.id != id) return true;
         if (found) repeated = true;
-        else
-          found = IndexEntry{.file = f,
-                             .previewBegin = preview.begin,
-                             .previewEnd = preview.end,
-                             .nameBegin = name.begin,
-                             .nameEnd = name.end};
+        else found = IndexEntry{.file = f, .previewBegin = preview.begin, .previewEnd = preview.end};
         return true;
       });
   if (!ok) return std::unexpected<std::string>("not a library index");

@@ -12,7 +12,6 @@
 #include "kernel/result.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
-#include "platform/regular_files.h"
 #include "store/document_file.h"
 #include "store/library.h"
 #include "store/library_change.h"
@@ -159,19 +158,6 @@ Json deleteFolder(Store& store, const OperationArgs& args) {
 Json renameFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const std::string name = args.shortText(1, kMaxNameBytes);
-  {
-    // Only the one value changes in the index text; an index this cannot use
-    // (or a note listed twice) takes the long way below.
-    platform::SharedFileLock lock(store.libMu, libraryIndexPath());
-    if (auto text = platform::readRegularFile(libraryIndexPath())) {
-      const auto found = findIndexEntry(*text, id);
-      if (found && *found && (*found)->nameEnd > (*found)->nameBegin) {
-        if ((*found)->file.name == name) return okResult();
-        if (auto saved = saveNameInIndex(*text, **found, name); !saved) return errorResult(saved.error());
-        return okResult();
-      }
-    }
-  }
   return changeLibrary(store, [&](Library& library) {
     if (LibraryFile* entry = library.findFile(id)) entry->name = name;
     return okResult();

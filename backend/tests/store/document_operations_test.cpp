@@ -84,14 +84,16 @@ TEST_F(DocumentOperationsTest, RepeatedSavesNoticeWhatOthersChangedInBetween) {
   ASSERT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], id);
   ASSERT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], id);
 
-  // Another program puts back an older card and another document at the path.
+  // Another program puts back an older card: the next save of the same blocks restores it.
   Library lib = library();
   lib.findFile(id)->preview = "<p>older</p><br>";
   ASSERT_TRUE(saveLibrary(lib));
-  writeText(path, R"({"version": 1, "fileId": "from-elsewhere", "blocks": [], "settings": null, "savedAt": ""})");
-
-  EXPECT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], "from-elsewhere");
+  ASSERT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], id);
   EXPECT_EQ(fileEntry(id)->preview, "<p>same</p><br>");
+
+  // And another document at the path: its id is the one kept.
+  writeText(path, R"({"version": 1, "fileId": "from-elsewhere", "blocks": [], "settings": null, "savedAt": ""})");
+  EXPECT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], "from-elsewhere");
   EXPECT_EQ(decodeDocument(readText(path))->fileId, "from-elsewhere");
 }
 

@@ -182,27 +182,6 @@ TEST_F(LibraryOperationsTest, DeleteFolderRemovesTheWholeSubtree) {
   EXPECT_EQ(library().files.size(), 1u);
 }
 
-TEST_F(LibraryOperationsTest, RenamingANoteChangesOnlyItsNameInTheIndexText) {
-  const auto id = createFile("A");
-  const auto other = createFile("B");
-  const std::string before = indexText();
-  const std::string name = "Quotes \" <tags> & \u00e9 \xf0\x9f\x93\x90";
-  ok("RenameFile", {id, name});
-  EXPECT_EQ(fileEntry(id)->name, name);
-  EXPECT_EQ(fileEntry(other)->name, "B");
-  // Byte for byte what encoding the whole library would have written.
-  Library expected = decodeLibrary(before).value();
-  expected.findFile(id)->name = name;
-  EXPECT_EQ(indexText(), encodeLibrary(expected));
-
-  // A note listed twice takes the long way, which renames the first entry.
-  Library twice = library();
-  twice.files.push_back(twice.files[0]);
-  ASSERT_TRUE(saveLibrary(twice));
-  ok("RenameFile", {id, "Twice"});
-  EXPECT_EQ(library().files[0].name, "Twice");
-}
-
 TEST_F(LibraryOperationsTest, RenamesTakeAnyTextAndMissingIdsChangeNothing) {
   const auto id = createFile("A");
   const auto folder = createFolder("F");
