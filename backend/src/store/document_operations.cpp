@@ -48,13 +48,17 @@ std::expected<std::pair<std::string, std::size_t>, std::string> keptOrNewId(cons
 // text; an index this cannot use takes the long way round, which also moves
 // a damaged one aside. An index whose preview would not change is not
 // rewritten. Runs under libMu.
-void updatePreview(const std::string& fileId, const Json& blocks) {
-  if (auto text = platform::readRegularFile(libraryIndexPath())) {
+void updatePreview(SaveMemo& memo, const std::string& fileId, const Json& blocks) {
+  const fs::path indexPath = libraryIndexPath();
+  std::string preview = buildPreview(blocks);
+  // Most saves leave the first block, and so the card, as it was.
+  if (memo.holdsPreview(indexPath, fileId, preview)) return;
+  if (auto text = platform::readRegularFile(indexPath)) {
     const auto found = findIndexEntry(*text, fileId);
     if (found && !*found) return;  // not a library note
     if (found && (*found)->previewEnd > (*found)->previewBegin) {
-      const std::string preview = buildPreview(blocks);
-      if ((*found)->file.preview != preview) (void)savePreviewInIndex(*text, **found, preview);
+      if ((*found)->file.preview == preview || savePreviewInIndex(*text, **found, preview))
+        memo.rememberPreview(indexPath, fileId, preview);
       return;
     }
   }
@@ -62,10 +66,11 @@ void updatePreview(const std::string& fileId, const Json& blocks) {
   if (!library) return;
   LibraryFile* entry = library->findFile(fileId);
   if (!entry) return;
-  std::string preview = buildPreview(blocks);
-  if (entry->preview == preview) return;
-  entry->preview = std::move(preview);
-  (void)saveLibrary(*library);
+  if (entry->preview != preview) {
+    entry->preview = preview;
+    if (!saveLibrary(*library)) return;
+  }
+  memo.rememberPreview(indexPath, fileId, preview);
 }
 
 // Everything before the last "." of the base name; the whole name without one.
@@ -80,17 +85,26 @@ Json saveFile(Store& store, const std::string& path, const Json& blocks, const J
   if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
   auto settings = decodeSettings(settingsValue);
   if (!settings) return errorResult(settings.error());
-  auto kept = keptOrNewId(path);
-  if (!kept) return errorResult(kept.error());
-  auto [id, previousSize] = std::move(*kept);
+  // The document this save wrote last needs no reading to keep its id.
+  std::string id;
+  std::size_t previousSize = 0;
+  if (auto known = store.saveMemo.document(path)) {
+    id = std::move(known->id);
+    previousSize = known->size;
+  } else {
+    auto kept = keptOrNewId(path);
+    if (!kept) return errorResult(kept.error());
+    std::tie(id, previousSize) = std::move(*kept);
+  }
   SaveFile doc{.version = 1, .fileId = std::move(id), .blocks = nullptr, .settings = std::move(*settings), .savedAt = store.nowLocal()};
   if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc, blocks, previousSize)); !written)
     return errorResult(written.error());
+  store.saveMemo.rememberDocument(path, doc.fileId);
   {
     // The preview is a convenience for the library's cards: the note is
     // saved whatever happens to the index here.
     platform::SharedFileLock lock(store.libMu, libraryIndexPath());
-    updatePreview(doc.fileId, blocks);
+    updatePreview(store.saveMemo, doc.fileId, blocks);
   }
   return okResult({{"fileId", doc.fileId}});
 }

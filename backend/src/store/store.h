@@ -8,6 +8,7 @@
 
 #include "kernel/services.h"
 #include "store/preferences.h"
+#include "store/save_memo.h"
 
 namespace mathloom {
 
@@ -24,6 +25,8 @@ class Store {
   std::mutex libMu;
   // The preferences and their lock prefMu; other modules read settings through it.
   PreferenceStore preferences;
+  // What recent saves learnt about their documents and the index.
+  SaveMemo saveMemo;
 
   // The current time in the forms documents and index entries carry.
   std::string nowLocal() const { return formatLocalRfc3339(services.clock.now()); }

@@ -78,6 +78,26 @@ TEST_F(DocumentOperationsTest, SaveRepairsALargePreviewAndTouchesNothingElseInTh
   EXPECT_EQ(indexText(), encodeLibrary(expected));
 }
 
+TEST_F(DocumentOperationsTest, RepeatedSavesNoticeWhatOthersChangedInBetween) {
+  const auto id = createFile("N");
+  const std::string path = libraryDocumentPath(id).string();
+  const Json blocks = Json::parse(R"([{"content": "<p>same</p>"}])");
+  ASSERT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], id);
+  ASSERT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], id);
+
+  // Another program puts back an older card: the next save of the same blocks restores it.
+  Library lib = library();
+  lib.findFile(id)->preview = "<p>older</p><br>";
+  ASSERT_TRUE(saveLibrary(lib));
+  ASSERT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], id);
+  EXPECT_EQ(fileEntry(id)->preview, "<p>same</p><br>");
+
+  // And another document at the path: its id is the one kept.
+  writeText(path, R"({"version": 1, "fileId": "from-elsewhere", "blocks": [], "settings": null, "savedAt": ""})");
+  EXPECT_EQ(ok("SaveFile", {path, blocks, kSettings})["fileId"], "from-elsewhere");
+  EXPECT_EQ(decodeDocument(readText(path))->fileId, "from-elsewhere");
+}
+
 TEST_F(DocumentOperationsTest, SaveFailuresAnswerTheSystemText) {
   writeText(root() / "blocker", "a file where a folder must be");
   const auto answer = call("SaveFile", {(root() / "blocker" / "n.mathloom").string(), Json::array(), kSettings});

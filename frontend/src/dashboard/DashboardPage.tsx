@@ -3,7 +3,7 @@
 // create and import notes. It runs inside a document settings store of its
 // own, through which the settings window changes the defaults for new notes.
 
-import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { findKeyBinding } from '../editor/keymap';
 import { useParams } from 'react-router';
 import { AppLogo } from '../ui/AppLogo';
@@ -16,7 +16,7 @@ import { CardGrid } from './CardGrid';
 import { DASHBOARD_KEYMAP, keyShortcut } from './dashboardKeymap';
 import type { DropControl } from './dropTarget';
 import { FolderTree } from './FolderTree';
-import { folderCounts, gridCards, SORT_OPTIONS, sortCards, type SortKey } from './gridContents';
+import { folderCounts, gridCards, resortCards, SORT_OPTIONS, type SortedLists, type SortKey } from './gridContents';
 import { ProfileButton } from '../account/ProfileButton';
 import { SettingsButton } from '../settings/SettingsButton';
 import { ImportIcon, NewFolderIcon, NewNoteIcon, SearchIcon } from './icons';
@@ -63,10 +63,15 @@ function Dashboard() {
   const actions = useDashboardActions(current, showLocalView);
   const drops = useMemo<DropControl>(() => ({ setOver: setDragOver, drop: actions.move }), [actions]);
 
-  // Typing shows in the box at once; the grid follows when React has time.
-  const gridSearch = useDeferredValue(search);
-  const sorted = useMemo(() => sortCards(folders, files, sortKey), [folders, files, sortKey]);
-  const cards = useMemo(() => gridCards(sorted, current, gridSearch), [sorted, current, gridSearch]);
+  const sortedLists = useRef<SortedLists | null>(null);
+  const sorted = useMemo(() => {
+    sortedLists.current = resortCards(sortedLists.current, folders, files, sortKey);
+    return sortedLists.current.sorted;
+  }, [folders, files, sortKey]);
+  // Filtering the sorted lists is one pass over lower-cased names kept per
+  // entry, and the grid draws only the cards in view: a keystroke renders box
+  // and grid together, in one frame.
+  const cards = useMemo(() => gridCards(sorted, current, search), [sorted, current, search]);
   const counts = useMemo(() => folderCounts(folders, files), [folders, files]);
 
   const searchRef = useRef<HTMLInputElement>(null);
@@ -224,7 +229,7 @@ function Dashboard() {
                 cards={cards}
                 allFolders={folders}
                 counts={counts}
-                search={gridSearch}
+                search={search}
                 dragOver={dragOver?.startsWith('card:') ? dragOver : null}
                 actions={actions}
                 drops={drops}

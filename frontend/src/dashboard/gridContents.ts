@@ -2,6 +2,7 @@
 // folder, or the search results across the whole library, in sort order.
 
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
+import { resortAfterChange } from './incrementalSort';
 
 export type SortKey = 'name' | 'addedAt' | 'lastOpenedAt';
 
@@ -22,6 +23,9 @@ export interface Cards {
 
 const collator = new Intl.Collator();
 
+const byName = (a: { name: string }, b: { name: string }) => collator.compare(a.name, b.name);
+const byTime = (key: Exclude<SortKey, 'name'>) => (a: LibraryFile, b: LibraryFile) => collator.compare(b[key] ?? '', a[key] ?? '');
+
 /**
  * Both lists in sort order. Names ascend; times descend with an absent time
  * last. Folders carry no times, so under a time key they keep library order.
@@ -29,15 +33,53 @@ const collator = new Intl.Collator();
  * a single pass.
  */
 export function sortCards(folders: LibraryFolder[], files: LibraryFile[], key: SortKey): Cards {
-  if (key === 'name') {
-    const byName = (a: { name: string }, b: { name: string }) => collator.compare(a.name, b.name);
-    return { folders: [...folders].sort(byName), files: [...files].sort(byName) };
-  }
-  return { folders, files: [...files].sort((a, b) => collator.compare(b[key] ?? '', a[key] ?? '')) };
+  if (key === 'name') return { folders: [...folders].sort(byName), files: [...files].sort(byName) };
+  return { folders, files: [...files].sort(byTime(key)) };
+}
+
+/** The lists a sort was made from, and the sort. */
+export interface SortedLists {
+  key: SortKey;
+  folders: LibraryFolder[];
+  files: LibraryFile[];
+  sorted: Cards;
+}
+
+/**
+ * Both lists in sort order, patched from the previous sort where the lists
+ * changed by a few entries (the library keeps unchanged entries as the same
+ * objects), so a rename or a move in a large library costs no fresh sort.
+ */
+export function resortCards(previous: SortedLists | null, folders: LibraryFolder[], files: LibraryFile[], key: SortKey): SortedLists {
+  if (!previous || previous.key !== key) return { key, folders, files, sorted: sortCards(folders, files, key) };
+  const resort = <T extends LibraryFolder | LibraryFile>(oldList: T[], oldSorted: T[], list: T[], compare: (a: T, b: T) => number) =>
+    list === oldList ? oldSorted : (resortAfterChange(oldList, oldSorted, list, compare) ?? [...list].sort(compare));
+  return {
+    key,
+    folders,
+    files,
+    sorted: {
+      folders: key === 'name' ? resort(previous.folders, previous.sorted.folders, folders, byName) : folders,
+      files: resort(previous.files, previous.sorted.files, files, key === 'name' ? byName : byTime(key)),
+    },
+  };
 }
 
 export function isSearching(search: string): boolean {
   return search.trim() !== '';
+}
+
+// Lower-cased names, kept per entry: entries are never changed in place (a
+// change makes a new entry), so each name is lower-cased once, not on every
+// keystroke.
+const lowerNames = new WeakMap<object, string>();
+function lowerName(entry: { name: string }): string {
+  let lower = lowerNames.get(entry);
+  if (lower === undefined) {
+    lower = entry.name.toLowerCase();
+    lowerNames.set(entry, lower);
+  }
+  return lower;
 }
 
 /** The cards for the current folder (null: the top level), or for a search across the library. */
@@ -45,8 +87,8 @@ export function gridCards(sorted: Cards, current: string | null, search: string)
   if (isSearching(search)) {
     const needle = search.toLowerCase();
     return {
-      folders: sorted.folders.filter((folder) => folder.name.toLowerCase().includes(needle)),
-      files: sorted.files.filter((file) => !file.missing && file.name.toLowerCase().includes(needle)),
+      folders: sorted.folders.filter((folder) => lowerName(folder).includes(needle)),
+      files: sorted.files.filter((file) => !file.missing && lowerName(file).includes(needle)),
     };
   }
   return {

@@ -62,7 +62,7 @@ export function useDashboardActions(current: string | null, showLocalView: () =>
         await library.importFile(current);
       },
       async renameNote(file) {
-        const name = await now().dialog.prompt({ title: 'Rename File', defaultValue: file.name });
+        const name = await now().dialog.prompt({ title: 'Rename File', defaultValue: file.name, answerAtOnce: true });
         if (name && name !== file.name) await now().library.renameFile(file.id, name);
       },
       async duplicateNote(file) {
@@ -78,7 +78,7 @@ export function useDashboardActions(current: string | null, showLocalView: () =>
         if (confirmed) await now().library.deleteFile(file.id);
       },
       async renameFolder(folder) {
-        const name = await now().dialog.prompt({ title: 'Rename Folder', defaultValue: folder.name });
+        const name = await now().dialog.prompt({ title: 'Rename Folder', defaultValue: folder.name, answerAtOnce: true });
         if (name && name !== folder.name) await now().library.renameFolder(folder.id, name);
       },
       async deleteFolder(folder) {

@@ -30,6 +30,7 @@ import {
   folderMoved,
   folderRenamed,
   indexTime,
+  keepUnchanged,
   type LibraryLists,
   type ListsChange,
 } from './libraryChanges';
@@ -82,8 +83,12 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
       return;
     }
     if (ticket !== latestLoad.current) return;
-    const loaded = answer.files ?? [];
-    setLists((old) => ({ folders: which === 'both' ? (answer.folders ?? []) : old.folders, files: loaded }));
+    setLists((old) => {
+      // Unchanged entries stay the same objects, and the lists themselves when nothing changed.
+      const folders = which === 'both' ? keepUnchanged(old.folders, answer.folders ?? []) : old.folders;
+      const files = keepUnchanged(old.files, answer.files ?? []);
+      return folders === old.folders && files === old.files ? old : { folders, files };
+    });
   }, []);
 
   useEffect(() => {

@@ -67,3 +67,27 @@ export const folderDeleted =
       files: lists.files.filter((f) => f.folderId === null || !doomed.has(f.folderId)),
     };
   };
+
+const sameEntry = <T extends object>(a: T, b: T) => {
+  const keys = Object.keys(a) as (keyof T)[];
+  return keys.length === Object.keys(b).length && keys.every((key) => a[key] === b[key]);
+};
+
+/**
+ * A reloaded list that keeps the entry objects of the shown one wherever the
+ * entry did not change, and the shown list itself when nothing did. A reload
+ * after each change then costs the dashboard only what changed: memoised
+ * cards keep their entries, and the sorted lists are patched, not rebuilt.
+ */
+export function keepUnchanged<T extends { id: string }>(shown: T[], loaded: T[]): T[] {
+  const byId = new Map<string, T>();
+  for (const entry of shown) byId.set(entry.id, entry);
+  let same = shown.length === loaded.length;
+  const kept = loaded.map((entry, index) => {
+    const old = byId.get(entry.id);
+    const keep = old !== undefined && sameEntry(old, entry) ? old : entry;
+    same &&= keep === shown[index];
+    return keep;
+  });
+  return same ? shown : kept;
+}

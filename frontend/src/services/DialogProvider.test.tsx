@@ -160,6 +160,20 @@ describe('DialogProvider', () => {
     expect(second).toEqual({ settled: true, value: null });
   });
 
+  it('a prompt asked to answer at once resolves on Enter, while it fades out, and the next dialog still waits for it', async () => {
+    await mount();
+    const rename = await open(() => service.prompt({ title: 'Rename File', defaultValue: 'Old', answerAtOnce: true }));
+    const next = await open(() => service.confirm({ title: 'Next' }));
+    await typeInto(dialog()!.querySelector('input')!, 'New');
+    await keyDown(dialog()!.querySelector('input')!, 'Enter');
+    expect(rename).toEqual({ settled: true, value: 'New' });
+    expect(dialog()?.classList.contains('closing')).toBe(true);
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Rename File');
+    await finishClosing();
+    expect(dialog()?.querySelector('h2')?.textContent).toBe('Next');
+    expect(next.settled).toBe(false);
+  });
+
   it('a second answer during the closing animation does not change the first', async () => {
     await mount();
     const result = await open(() => service.confirm({ title: 'Sure?' }));

@@ -27,6 +27,12 @@ export interface PromptOptions {
   message?: string;
   defaultValue?: string;
   confirmText?: string;
+  /**
+   * Resolve as soon as the user answers, while the dialog still fades out,
+   * for a flow whose next step shows its result behind it (a rename). A
+   * dialog asked for meanwhile still waits until this one has gone.
+   */
+  answerAtOnce?: boolean;
 }
 
 export interface ChoiceOption<T extends string = string> {
@@ -98,6 +104,7 @@ export function DialogProvider({ children }: { children: ReactNode }) {
     const pending = queueRef.current[0];
     if (!pending) return;
     setClosing(true);
+    if (pending.request.kind === 'prompt' && pending.request.options.answerAtOnce) pending.resolve(value);
     closeTimer.current = setTimeout(() => {
       closeTimer.current = null;
       setClosing(false);
