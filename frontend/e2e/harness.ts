@@ -54,8 +54,8 @@ export interface RunningApp {
   close(options?: { keepDirs?: boolean }): Promise<void>;
 }
 
-function makeDirs(): AppDirs {
-  const home = mkdtempSync(join(tmpdir(), 'mathloom-e2e-'));
+/** The folders of a home the app is started in, created (the home itself must exist). */
+export function homeDirs(home: string): AppDirs {
   const dirs: AppDirs = {
     home,
     config: join(home, '.config'),
@@ -67,6 +67,10 @@ function makeDirs(): AppDirs {
   for (const dir of [dirs.config, dirs.cache, dirs.data]) mkdirSync(dir, { recursive: true });
   mkdirSync(dirs.runtime, { mode: 0o700 });
   return dirs;
+}
+
+function makeDirs(): AppDirs {
+  return homeDirs(mkdtempSync(join(tmpdir(), 'mathloom-e2e-')));
 }
 
 export function freePort(): Promise<number> {

@@ -12,12 +12,12 @@
 // library and once with 10,000 notes. Target: the app within 1.1x.
 
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterAll, beforeAll, inject, it } from 'vitest';
 import { loadAverage, median } from '../../bench/stats';
-import { appBinary, type AppDirs } from '../harness';
+import { appBinary, homeDirs, type AppDirs } from '../harness';
 import { writeLargeLibrary } from '../largeLibrary';
 
 const RUNS = Number(process.env.COLD_START_RUNS ?? 7);
@@ -41,20 +41,6 @@ beforeAll(() => {
 }, 300_000);
 
 afterAll(() => rmSync(work, { recursive: true, force: true }));
-
-function homeDirs(home: string): AppDirs {
-  const dirs: AppDirs = {
-    home,
-    config: join(home, '.config'),
-    cache: join(home, '.cache'),
-    data: join(home, '.local', 'share'),
-    runtime: join(home, 'runtime'),
-    appData: join(home, '.config', 'Mathloom'),
-  };
-  for (const dir of [dirs.config, dirs.cache, dirs.data]) mkdirSync(dir, { recursive: true });
-  mkdirSync(dirs.runtime, { mode: 0o700 });
-  return dirs;
-}
 
 /** Runs the program in the given home, else a fresh one, and answers ms until it exits. */
 function timedRun(binary: string, extraEnv: Record<string, string>, home?: AppDirs): Promise<number> {

@@ -7,7 +7,7 @@ import { BLOCK_WARNINGS } from '../model/operations';
 
 function renderOps() {
   const rendered = renderHook(
-    () => ({ ops: useBlockOps(), state: useBlocks(), warnings: useWarning() }),
+    () => ({ ops: useBlockOps(), state: useBlocks(), warnings: useWarning(), edits: usePendingEdits()! }),
     undefined,
     (children) => (
       <WarningProvider>
@@ -79,17 +79,7 @@ describe('block operations provider', () => {
 
 describe('text pending in a field', () => {
   function renderWithEdits() {
-    const rendered = renderHook(
-      () => ({ ops: useBlockOps(), state: useBlocks(), edits: usePendingEdits()! }),
-      undefined,
-      (children) => (
-        <WarningProvider>
-          <BlockOpsProvider>{children}</BlockOpsProvider>
-        </WarningProvider>
-      ),
-    );
-    const current = () => rendered.result.current;
-    actSync(() => current().ops.resetBlocks([para(1), box(2, 'example', para(3))]));
+    const current = renderOps();
     // A field of block 3 holds typed text that is not in the store yet.
     const write = vi.fn(() => {
       withdraw();
