@@ -197,5 +197,7 @@ describe('dashboard from the keyboard', () => {
     }
     await b().waitUntil(async () => (await b().execute(() => (window as unknown as { menus: boolean[] }).menus.length)) === 3);
     expect(await b().execute(() => (window as unknown as { menus: boolean[] }).menus)).toEqual([true, true, true]);
+    // The right-click on the card did not open its note.
+    expect(await b().execute(() => location.hash)).not.toContain('/note/');
   });
 });
