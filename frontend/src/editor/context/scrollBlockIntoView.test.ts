@@ -102,6 +102,17 @@ describe('scrolling a block into view', () => {
     }
   });
 
+  /** A block 900 px down with a stand-in still to draw, followed from its first scroll. */
+  function followBlockWithStandInsLeft() {
+    const canvas = canvasWithBlock(900);
+    const standIn = document.createElement('div');
+    standIn.className = STAND_IN_CLASS;
+    canvas.append(standIn);
+    const block = document.getElementById('block-7')!;
+    scrollBlockIntoView(7);
+    return { canvas, block };
+  }
+
   it.each<[string, number, string | null, number]>([
     ['centres the block again when drawing above it pushed it out of view', 900, null, 1],
     ['leaves it when it is still in view once the scroll ends', 300, null, 0],
@@ -109,12 +120,7 @@ describe('scrolling a block into view', () => {
     ['lets it go when the user pressed on the scroll bar', 900, 'pointerdown', 0],
     ['lets it go when the user pressed a key', 900, 'keydown', 0],
   ])('while stand-ins remain, %s', (_name, topAfterScroll, userEvent, corrections) => {
-    const canvas = canvasWithBlock(900);
-    const standIn = document.createElement('div');
-    standIn.className = STAND_IN_CLASS;
-    canvas.append(standIn);
-    const block = document.getElementById('block-7')!;
-    scrollBlockIntoView(7);
+    const { canvas, block } = followBlockWithStandInsLeft();
     expect(canvas.scrollTo).toHaveBeenCalledTimes(1);
     place(block, topAfterScroll, 50); // where it is once the scroll ended
     if (userEvent !== null) {
@@ -131,12 +137,7 @@ describe('scrolling a block into view', () => {
   });
 
   it('centres the block again when a stand-in above it is drawn a few frames after the scroll stopped', () => {
-    const canvas = canvasWithBlock(900);
-    const standIn = document.createElement('div');
-    standIn.className = STAND_IN_CLASS;
-    canvas.append(standIn);
-    const block = document.getElementById('block-7')!;
-    scrollBlockIntoView(7);
+    const { canvas, block } = followBlockWithStandInsLeft();
     // In view once the scroll ends, pushed out when the late drawing lands on the fifth frame.
     vi.mocked(block.getBoundingClientRect).mockImplementation(() => {
       const top = framesRun < 5 ? 300 : 900;
