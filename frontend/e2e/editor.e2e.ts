@@ -202,12 +202,12 @@ describe('editor page', () => {
     await waitFor(zoomText, (t) => t === '50%', 'Ctrl+- down to the limit');
     await b().keys([Key.Ctrl, '-']);
     expect(await zoomText()).toBe('50%');
-    expect(await b().$('button[title="Zoom out (Ctrl+-)"]').isEnabled()).toBe(false);
+    expect(await b().$('button[title="Zoom out (Ctrl+-)"]').getAttribute('aria-disabled')).toBe('true');
     expect(await zoomFactor()).toBe('0.5');
     await b().$('button[title="Reset zoom (Ctrl+0)"]').click();
     for (let i = 0; i < 10; i++) await b().keys([Key.Ctrl, '=']);
     await waitFor(zoomText, (t) => t === '200%', 'zoomed in to the limit');
-    expect(await b().$('button[title="Zoom in (Ctrl+=)"]').isEnabled()).toBe(false);
+    expect(await b().$('button[title="Zoom in (Ctrl+=)"]').getAttribute('aria-disabled')).toBe('true');
     // The controls hide again on their own.
     await b().waitUntil(async () => !(await b().$('.zoom-controls-wrapper').getAttribute('class'))?.includes('visible'), { timeout: 8000 });
 
@@ -273,7 +273,7 @@ describe('editor page', () => {
       return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
     });
     await b().action('pointer', { parameters: { pointerType: 'mouse' } }).move({ origin: 'viewport', ...spacer }).perform();
-    await b().$('.block.figure .delete-btn').waitForExist({ reverse: true, timeoutMsg: 'the figure still counts as hovered' });
+    await b().$('.block.figure + .delete-btn.shown').waitForExist({ reverse: true, timeoutMsg: 'the figure still counts as hovered' });
     expect(await quizTop()).toBe(hoveredTop);
     expect(await b().$('.figure-controls').isDisplayed()).toBe(false);
 

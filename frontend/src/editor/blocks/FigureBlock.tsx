@@ -95,17 +95,17 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
         />
       )}
       <BlockField block={block} parentId={parentId} field="title" className="figure-caption" />
-      {/* Hidden rather than removed while the pointer is elsewhere: removing
+      {/* Hidden rather than removed while the user is elsewhere: removing
           them would pull everything below up as the pointer leaves, under a
-          click on its way to a block further down. */}
-      <div className={showControls ? 'figure-controls' : 'figure-controls concealed'} inert={!showControls}>
-        <button type="button" tabIndex={-1} onClick={() => setScale(-SCALE_STEP)} disabled={(scale ?? 1) <= SCALE_MIN} aria-label="Smaller">
+          click on its way to a block further down. Hidden, they still take
+          the focus from Tab, which shows them. */}
+      <div className={showControls ? 'figure-controls' : 'figure-controls concealed'}>
+        <button type="button" onClick={() => setScale(-SCALE_STEP)} disabled={(scale ?? 1) <= SCALE_MIN} aria-label="Smaller">
           −
         </button>
         <span className="figure-scale">{scalePercent(scale)}</span>
         <button
           type="button"
-          tabIndex={-1}
           onClick={() => setScale(SCALE_STEP)}
           disabled={(scale ?? 1) >= SCALE_MAX || (hasImage && widthPercent >= FULL_WIDTH_PERCENT)}
           aria-label="Larger"
@@ -118,7 +118,6 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
         </label>
         <button
           type="button"
-          tabIndex={-1}
           className="figure-paste"
           onClick={paste}
           disabled={!clipboard.hasImage}
