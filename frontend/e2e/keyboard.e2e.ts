@@ -193,7 +193,7 @@ describe('dashboard from the keyboard', () => {
       const card = [...document.querySelectorAll('.note-card')].find((c) => c.querySelector('.card-name')?.textContent === name)!;
       const r = card.getBoundingClientRect();
       const bottom = Math.min(document.querySelector('.dashboard-main')!.getBoundingClientRect().bottom, window.innerHeight);
-      return { x: Math.round(r.left + r.width * 0.3), y: Math.round(Math.min(r.bottom, bottom) - 6) };
+      return { x: Math.round(r.left + r.width * 0.3), y: Math.round(Math.min(r.bottom, bottom) - 12) };
     }, last);
     await rightClickAt(point);
     await focusIs('button Rename');
