@@ -10,6 +10,7 @@ import { Key } from 'webdriverio';
 import { openNoteRoute, writeNote } from './editorPage';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { pageSettled } from './pageSignals';
+import { waitForGone } from './waitFor';
 
 let app: RunningApp | undefined;
 
@@ -123,6 +124,19 @@ describe('editor page from the keyboard', () => {
       timeoutMsg: 'Enter on the contents entry did not mark it',
     });
 
+    // The "Format" tab's choices are stops after its tab button.
+    await focusByName('Format');
+    await b().keys(Key.Enter);
+    await b().$('.format-picker').waitForExist();
+    await b().keys(Key.Tab);
+    await b().waitUntil(async () => b().execute(() => document.activeElement?.classList.contains('font-item') === true), {
+      timeoutMsg: 'Tab after "Format" did not reach the fonts',
+    });
+    expect((await focused()).ring).toBe(true);
+    await focusByName('Blocks');
+    await b().keys(Key.Enter);
+    await b().$('.tool-block.paragraph').waitForExist();
+
     // The export menu.
     await focusByName('Export');
     await b().keys(Key.Enter);
@@ -139,12 +153,12 @@ describe('editor page from the keyboard', () => {
       await focusIs(expected);
     }
     await b().keys(Key.Escape);
-    await b().$('.export-menu').waitForExist({ reverse: true });
+    await waitForGone(b(), '.export-menu');
     await focusIs('Export');
     await b().keys(Key.Enter);
     await focusIs('Export To HTML');
     await b().keys(Key.Tab);
-    await b().$('.export-menu').waitForExist({ reverse: true });
+    await waitForGone(b(), '.export-menu');
 
     // A palette entry adds its block; the title renames; the logo goes back.
     await focusByName('Paragraph');
@@ -155,7 +169,7 @@ describe('editor page from the keyboard', () => {
     await b().$('.app-title-input').waitForDisplayed();
     expect(await b().$('.app-title-input').getValue()).toBe('Keys');
     await b().keys(Key.Escape);
-    await b().$('.app-title-input').waitForExist({ reverse: true });
+    await waitForGone(b(), '.app-title-input');
     await focusByName('Back to Dashboard');
     await b().keys(Key.Enter);
     await b().$('.note-card').waitForExist();

@@ -8,6 +8,7 @@ import { Key } from 'webdriverio';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { headless } from './libraryFixture';
 import { pageSettled } from './pageSignals';
+import { waitForGone } from './waitFor';
 
 let app: RunningApp | undefined;
 
@@ -112,7 +113,7 @@ describe('dashboard from the keyboard', () => {
       await focusIs(expected);
     }
     await b().keys(Key.Escape);
-    await b().$('[role="menu"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="menu"]');
     await focusIs('card Alpha');
 
     await b().keys([Key.Shift, Key.F10]);
@@ -139,7 +140,7 @@ describe('dashboard from the keyboard', () => {
     await focusIs('input');
 
     await b().keys(Key.Escape);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
     await focusIs('card Alpha');
   });
 
@@ -153,7 +154,7 @@ describe('dashboard from the keyboard', () => {
     await b().$('[role="dialog"]').waitForDisplayed();
     await focusIs('button Cancel');
     await b().keys(Key.Enter);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
     await focusIs('card Keep me');
     const files = (await app!.call<{ files: { name: string }[] }>('GetLibrary')).files;
     expect(files.map((f) => f.name)).toEqual(['Keep me']);
@@ -186,7 +187,7 @@ describe('dashboard from the keyboard', () => {
     expect(placement.menuTop).toBeGreaterThanOrEqual(0);
 
     await b().keys(Key.Tab);
-    await b().$('[role="menu"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="menu"]');
 
     // Right-clicked at the bottom of the visible area, the menu opens upward from the pointer.
     const point = await b().execute((name) => {
@@ -230,7 +231,7 @@ describe('dashboard from the keyboard', () => {
       await b().keys(Key.ArrowDown);
       await focusIs('button Duplicate');
       await b().keys(Key.Escape);
-      await b().$('[role="menu"]').waitForExist({ reverse: true });
+      await waitForGone(b(), '[role="menu"]');
       await focusIs(`card ${name}`);
     }
 
@@ -247,11 +248,11 @@ describe('dashboard from the keyboard', () => {
     await b().keys([Key.Ctrl, 'n']);
     await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New File');
     await b().keys(Key.Escape);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
     await b().keys([Key.Ctrl, Key.Shift, 'n']);
     await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New Folder');
     await b().keys(Key.Escape);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
 
     await b().keys([Key.Ctrl, 'f']);
     await focusIs('input');
