@@ -238,13 +238,27 @@ describe('editor page from the keyboard', () => {
     await focusByName('Toggle contents');
     const stops = await tabUntil('Reset zoom (Ctrl+0)');
     const names = stops.map((s) => s.name);
-    expect(inOrder(names, ['Smaller', 'Larger', 'Delete block', '+ Add Choice', 'Delete block', 'Proof', 'Delete block', 'Delete block', 'Zoom out (Ctrl+-)']), names.join(', ')).toBe(true);
+    expect(inOrder(names, ['Smaller', 'Larger', 'Change Image', 'Delete block', '+ Add Choice', 'Delete block', 'Proof', 'Delete block', 'Delete block', 'Zoom out (Ctrl+-)']), names.join(', ')).toBe(true);
     expect(stops.filter((s) => !s.ring)).toEqual([]);
 
     // Enter runs them: the figure grows, a choice is added, the section closes and its blocks take no focus.
     await focusByName('Larger');
     await b().keys(Key.Enter);
     await b().waitUntil(async () => (await b().$('.figure-scale').getText()) === '110%', { timeoutMsg: 'Enter on "Larger" did not scale the figure' });
+    // "Change Image" asks for a file as its click does (the chooser itself is held back here).
+    await b().execute(() => {
+      const input = document.querySelector<HTMLInputElement>('.figure-upload input')!;
+      input.addEventListener('click', (event) => {
+        event.preventDefault();
+        (window as unknown as { fileAsked: number }).fileAsked = ((window as unknown as { fileAsked?: number }).fileAsked ?? 0) + 1;
+      });
+    });
+    await focusByName('Change Image');
+    await b().keys(Key.Enter);
+    await b().keys(Key.Space);
+    await b().waitUntil(async () => (await b().execute(() => (window as unknown as { fileAsked?: number }).fileAsked)) === 2, {
+      timeoutMsg: 'Enter and Space on "Change Image" did not both ask for a file',
+    });
     await focusByName('+ Add Choice');
     await b().keys(Key.Enter);
     await b().waitUntil(async () => (await b().$$('.mc-choice').length) === 3, { timeoutMsg: 'Enter on "+ Add Choice" added no choice' });

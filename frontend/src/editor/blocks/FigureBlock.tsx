@@ -1,7 +1,7 @@
 // A figure: the image at its natural size shrunk to the column and scaled by
 // `imageScale`, a caption, and controls to scale, upload and paste an image.
 
-import { useCallback, useContext, useLayoutEffect, useRef, useState, type ChangeEvent } from 'react';
+import { useCallback, useContext, useLayoutEffect, useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
 import { useBlockOps } from '../context/BlockOpsContext';
 import { BlockField } from './BlockField';
 import type { BlockKindProps } from './blockKind';
@@ -38,6 +38,7 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
   const { updateBlock } = useBlockOps();
   const hovered = useContext(HoverContext);
   const image = useRef<HTMLImageElement>(null);
+  const fileInput = useRef<HTMLInputElement>(null);
   const [fraction, setFraction] = useState(1);
   const content = block.content;
   const hasImage = isImageSource(content);
@@ -68,6 +69,13 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
     event.target.value = '';
     if (!file) return;
     updateBlock(block.id, { content: await readAsDataUrl(file) });
+  };
+
+  // The file input is hidden behind its label, which takes the keys a button does.
+  const chooseFileOnKey = (event: KeyboardEvent) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    fileInput.current?.click();
   };
 
   const clipboard = useClipboardImage(hovered);
@@ -112,9 +120,9 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
         >
           +
         </button>
-        <label className="figure-upload">
+        <label className="figure-upload" role="button" tabIndex={0} onKeyDown={chooseFileOnKey}>
           {hasImage ? 'Change Image' : 'Upload Image'}
-          <input type="file" accept="image/*" onChange={upload} />
+          <input ref={fileInput} type="file" accept="image/*" tabIndex={-1} onChange={upload} />
         </label>
         <button
           type="button"
