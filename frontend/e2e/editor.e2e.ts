@@ -193,21 +193,30 @@ describe('editor page', () => {
     // Zoom with the keyboard and the controls' limits.
     const zoomText = () => b().$('.zoom-value').getText();
     const zoomFactor = () => b().execute(() => getComputedStyle(document.querySelector('.canvas-zoom')!).getPropertyValue('--zoom').trim());
+    // The controls show for 3 s only: the page records whether they showed, so a slow machine cannot miss them.
+    await b().execute(() => {
+      const wrapper = document.querySelector('.zoom-controls-wrapper')!;
+      const w = window as unknown as { zoomControlsShown: boolean };
+      w.zoomControlsShown = false;
+      new MutationObserver(() => {
+        if (wrapper.classList.contains('visible')) w.zoomControlsShown = true;
+      }).observe(wrapper, { attributes: true, attributeFilter: ['class'] });
+    });
     await b().keys([Key.Ctrl, '=']);
     await waitFor(zoomText, (t) => t === '110%', 'Ctrl+= zooms in');
-    expect(await b().$('.zoom-controls-wrapper').getAttribute('class')).toContain('visible');
+    expect(await b().execute(() => (window as unknown as { zoomControlsShown: boolean }).zoomControlsShown)).toBe(true);
     await b().keys([Key.Ctrl, '0']);
     await waitFor(zoomText, (t) => t === '100%', 'Ctrl+0 resets');
     for (let i = 0; i < 5; i++) await b().keys([Key.Ctrl, '-']);
     await waitFor(zoomText, (t) => t === '50%', 'Ctrl+- down to the limit');
     await b().keys([Key.Ctrl, '-']);
     expect(await zoomText()).toBe('50%');
-    expect(await b().$('button[title="Zoom out (Ctrl+-)"]').isEnabled()).toBe(false);
+    expect(await b().$('button[title="Zoom out (Ctrl+-)"]').getAttribute('aria-disabled')).toBe('true');
     expect(await zoomFactor()).toBe('0.5');
     await b().$('button[title="Reset zoom (Ctrl+0)"]').click();
     for (let i = 0; i < 10; i++) await b().keys([Key.Ctrl, '=']);
     await waitFor(zoomText, (t) => t === '200%', 'zoomed in to the limit');
-    expect(await b().$('button[title="Zoom in (Ctrl+=)"]').isEnabled()).toBe(false);
+    expect(await b().$('button[title="Zoom in (Ctrl+=)"]').getAttribute('aria-disabled')).toBe('true');
     // The controls hide again on their own.
     await b().waitUntil(async () => !(await b().$('.zoom-controls-wrapper').getAttribute('class'))?.includes('visible'), { timeout: 8000 });
 
@@ -258,6 +267,8 @@ describe('editor page', () => {
     }, tinyPng);
     await b().$('.block.figure .figure-image').waitForExist();
     await b().$('.block.figure').moveTo();
+    // The controls show once the block counts as hovered; a click before that finds them out of reach.
+    await b().$('.block.figure .figure-controls:not(.concealed)').waitForExist();
     await b().$('.figure-controls button[aria-label="Larger"]').click();
     await b().$('.figure-controls button[aria-label="Larger"]').click();
     await waitFor(() => b().$('.figure-scale').getText(), (t) => t === '120%', 'the scale shows 120%');
@@ -273,7 +284,7 @@ describe('editor page', () => {
       return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
     });
     await b().action('pointer', { parameters: { pointerType: 'mouse' } }).move({ origin: 'viewport', ...spacer }).perform();
-    await b().$('.block.figure .delete-btn').waitForExist({ reverse: true, timeoutMsg: 'the figure still counts as hovered' });
+    await b().$('.block.figure + .delete-btn.shown').waitForExist({ reverse: true, timeoutMsg: 'the figure still counts as hovered' });
     expect(await quizTop()).toBe(hoveredTop);
     expect(await b().$('.figure-controls').isDisplayed()).toBe(false);
 

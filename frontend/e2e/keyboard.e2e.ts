@@ -1,13 +1,14 @@
 // The dashboard from the keyboard in the real application: dialogs keep the
 // focus and give it back, destructive confirmations start on Cancel, card
 // menus answer menu keys, close when the focus leaves and stay inside the
-// window near its bottom.
+// window near its bottom; a right-click opens a card's menu at the pointer.
 
 import { afterEach, describe, expect, it } from 'vitest';
 import { Key } from 'webdriverio';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { headless } from './libraryFixture';
 import { pageSettled } from './pageSignals';
+import { waitForGone } from './waitFor';
 
 let app: RunningApp | undefined;
 
@@ -46,6 +47,45 @@ const focusIs = async (expected: string) =>
 const insideDialog = () =>
   b().execute(() => !!document.activeElement?.closest('[role="dialog"]'));
 
+/** A right-click (press and release of the secondary button) at a point of the window. */
+async function rightClickAt(point: { x: number; y: number }) {
+  await b()
+    .action('pointer', { parameters: { pointerType: 'mouse' } })
+    .move({ origin: 'viewport', x: point.x, y: point.y })
+    .down({ button: 2 })
+    .up({ button: 2 })
+    .perform();
+}
+
+/** A point inside the named card, at fractions of its width and height, in whole pixels. */
+const pointInCard = (name: string, fx: number, fy: number) =>
+  b().execute(
+    (n, x, y) => {
+      const card = [...document.querySelectorAll<HTMLElement>('.card')].find((c) => c.querySelector('.card-name')?.textContent === n)!;
+      const r = card.getBoundingClientRect();
+      return { x: Math.round(r.left + r.width * x), y: Math.round(r.top + r.height * y) };
+    },
+    name,
+    fx,
+    fy,
+  );
+
+/** The open menu: whose card it is, its items, its box and the visible area's bottom. */
+const openMenu = () =>
+  b().execute(() => {
+    const menus = [...document.querySelectorAll('[role="menu"]')];
+    const box = menus[0]?.getBoundingClientRect();
+    const main = document.querySelector('.dashboard-main')!.getBoundingClientRect();
+    return {
+      count: menus.length,
+      card: menus[0]?.closest('.card')?.querySelector('.card-name')?.textContent ?? null,
+      items: [...(menus[0]?.querySelectorAll('[role="menuitem"]') ?? [])].map((item) => item.textContent),
+      box: box ? { left: box.left, top: box.top, right: box.right, bottom: box.bottom } : null,
+      visibleBottom: Math.min(main.bottom, window.innerHeight),
+      route: location.hash,
+    };
+  });
+
 async function focusCard(name: string) {
   await b().execute((n) => {
     const card = [...document.querySelectorAll<HTMLElement>('.note-card')].find((c) => c.querySelector('.card-name')?.textContent === n);
@@ -73,7 +113,7 @@ describe('dashboard from the keyboard', () => {
       await focusIs(expected);
     }
     await b().keys(Key.Escape);
-    await b().$('[role="menu"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="menu"]');
     await focusIs('card Alpha');
 
     await b().keys([Key.Shift, Key.F10]);
@@ -100,7 +140,7 @@ describe('dashboard from the keyboard', () => {
     await focusIs('input');
 
     await b().keys(Key.Escape);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
     await focusIs('card Alpha');
   });
 
@@ -114,7 +154,7 @@ describe('dashboard from the keyboard', () => {
     await b().$('[role="dialog"]').waitForDisplayed();
     await focusIs('button Cancel');
     await b().keys(Key.Enter);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
     await focusIs('card Keep me');
     const files = (await app!.call<{ files: { name: string }[] }>('GetLibrary')).files;
     expect(files.map((f) => f.name)).toEqual(['Keep me']);
@@ -147,7 +187,60 @@ describe('dashboard from the keyboard', () => {
     expect(placement.menuTop).toBeGreaterThanOrEqual(0);
 
     await b().keys(Key.Tab);
-    await b().$('[role="menu"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="menu"]');
+
+    // Right-clicked at the bottom of the visible area, the menu opens upward from the pointer.
+    const point = await b().execute((name) => {
+      const card = [...document.querySelectorAll('.note-card')].find((c) => c.querySelector('.card-name')?.textContent === name)!;
+      const r = card.getBoundingClientRect();
+      const bottom = Math.min(document.querySelector('.dashboard-main')!.getBoundingClientRect().bottom, window.innerHeight);
+      return { x: Math.round(r.left + r.width * 0.3), y: Math.round(Math.min(r.bottom, bottom) - 12) };
+    }, last);
+    await rightClickAt(point);
+    await focusIs('button Rename');
+    const menu = await openMenu();
+    expect(menu.card).toBe(last);
+    expect(menu.box!.bottom).toBeLessThanOrEqual(menu.visibleBottom);
+    expect(Math.abs(menu.box!.bottom - point.y)).toBeLessThanOrEqual(2);
+    expect(Math.abs(menu.box!.left - point.x)).toBeLessThanOrEqual(2);
+  });
+
+  it('opens a card menu at the pointer on a right-click without opening the note, and gives the focus back to the card', async () => {
+    await start(['Alpha', 'Beta']);
+    await b().waitUntil(async () => (await b().$$('.note-card').length) === 2);
+    await pageSettled(b());
+    for (const [name, fx, fy] of [
+      ['Alpha', 0.5, 0.6],
+      ['Beta', 0.2, 0.3],
+    ] as const) {
+      const point = await pointInCard(name, fx, fy);
+      await rightClickAt(point);
+      await focusIs('button Rename');
+      // Whatever the release of the press set going has happened by now: the menu is still open, the note not opened.
+      await pageSettled(b());
+      const menu = await openMenu();
+      expect({ count: menu.count, card: menu.card, items: menu.items, route: menu.route }).toEqual({
+        count: 1,
+        card: name,
+        items: ['Rename', 'Duplicate', 'Delete'],
+        route: expect.not.stringContaining('/note/'),
+      });
+      expect(Math.abs(menu.box!.left - point.x)).toBeLessThanOrEqual(2);
+      expect(Math.abs(menu.box!.top - point.y)).toBeLessThanOrEqual(2);
+      expect(await focused()).toBe('button Rename');
+      await b().keys(Key.ArrowDown);
+      await focusIs('button Duplicate');
+      await b().keys(Key.Escape);
+      await waitForGone(b(), '[role="menu"]');
+      await focusIs(`card ${name}`);
+    }
+
+    // After a right press, the keyboard still chooses an item.
+    await rightClickAt(await pointInCard('Beta', 0.5, 0.5));
+    await focusIs('button Rename');
+    await b().keys(Key.Enter);
+    await b().$('[role="dialog"] input').waitForDisplayed();
+    expect(await b().$('[role="dialog"] input').getValue()).toBe('Beta');
   });
 
   it('answers Ctrl+N, Ctrl+Shift+N and Ctrl+F, clears the search on Escape, and tabs through toolbar, tree and one stop per card', async () => {
@@ -155,11 +248,11 @@ describe('dashboard from the keyboard', () => {
     await b().keys([Key.Ctrl, 'n']);
     await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New File');
     await b().keys(Key.Escape);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
     await b().keys([Key.Ctrl, Key.Shift, 'n']);
     await b().waitUntil(async () => (await b().$('[role="dialog"] h2').getText()) === 'New Folder');
     await b().keys(Key.Escape);
-    await b().$('[role="dialog"]').waitForExist({ reverse: true });
+    await waitForGone(b(), '[role="dialog"]');
 
     await b().keys([Key.Ctrl, 'f']);
     await focusIs('input');

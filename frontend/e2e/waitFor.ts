@@ -19,3 +19,12 @@ export async function waitForValue<T>(
   }
   return last as T;
 }
+
+/**
+ * Waits until nothing on the page matches `selector`, asking the page itself:
+ * WebDriver's own element lookup fails with a stale element when the match
+ * is removed between finding it and handing it over.
+ */
+export async function waitForGone(browser: WebdriverIO.Browser, selector: string, what = `${selector} is still there`): Promise<void> {
+  await browser.waitUntil(async () => browser.execute((s: string) => document.querySelector(s) === null, selector), { timeoutMsg: what });
+}

@@ -1,13 +1,18 @@
-// The "⋮" menu in a card's corner, opened by its button or from the keyboard
-// on the focused card (the menu key or Shift+F10). It behaves as a desktop menu: the first item takes the focus,
-// arrows, Home and End move between items, Escape closes it and gives the
-// focus back to the card, and it closes when the focus or a pointer press
-// goes elsewhere. Near the bottom of the visible area it opens upward.
-// Choosing an item closes it, focuses the card, then runs the item, so a
-// dialog the item opens gives the focus back to the card.
+// The "⋮" menu in a card's corner, opened by its button, from the keyboard on
+// the focused card (the menu key or Shift+F10), or by a right-click on the
+// card, which opens it at the pointer. It behaves as a desktop menu: the
+// first item takes the focus, arrows, Home and End move between items,
+// Escape closes it and gives the focus back to the card, and it closes when
+// the focus or a pointer press goes elsewhere. It stays inside the visible
+// area: from the button it opens upward near the bottom; at the pointer it
+// flips left or up near the right or bottom edge. Choosing an item closes
+// it, focuses the card, then runs the item, so a dialog the item opens gives
+// the focus back to the card.
 
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
+import { menuAtPoint, type Area } from '../ui/menuPlacement';
 import { onMenuKeys } from '../ui/menuKeys';
+import { onPrimaryClick } from '../ui/primaryClick';
 import { scrollRootOf } from './scrollRoot';
 
 export interface MenuItem {
@@ -25,54 +30,98 @@ export function opensMenu(event: { key: string; shiftKey: boolean }): boolean {
   return event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey);
 }
 
+/** How a menu was opened: at the pointer (window coordinates), or from its button or a key. */
+type Opening = { at: { x: number; y: number } | null };
+
+/** The part of the window the dashboard's scroll area shows, less the margin. */
+function visibleArea(menu: Element): Area {
+  const area = scrollRootOf(menu)?.getBoundingClientRect();
+  return {
+    left: Math.max(0, area?.left ?? 0) + EDGE_MARGIN_PX,
+    top: Math.max(0, area?.top ?? 0) + EDGE_MARGIN_PX,
+    right: Math.min(window.innerWidth, area?.right ?? Infinity) - EDGE_MARGIN_PX,
+    bottom: Math.min(window.innerHeight, area?.bottom ?? Infinity) - EDGE_MARGIN_PX,
+  };
+}
+
 export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefObject<HTMLElement | null> }) {
-  const [open, setOpen] = useState(false);
+  const [opening, setOpening] = useState<Opening | null>(null);
+  const open = opening !== null;
   const [above, setAbove] = useState(false);
   const menuRef = useRef<HTMLDivElement>(null);
 
   const close = (refocusCard: boolean) => {
-    setOpen(false);
+    setOpening(null);
     if (refocusCard) cardRef.current?.focus();
   };
 
-  // The focused card opens its menu from the keyboard.
+  // The focused card opens its menu from the keyboard; a right-click on the
+  // card opens it at the pointer.
   useEffect(() => {
     const card = cardRef.current;
     if (!card) return;
     const onKeyDown = (event: globalThis.KeyboardEvent) => {
       if (event.target !== card || !opensMenu(event)) return;
       event.preventDefault();
-      setOpen(true);
+      setOpening({ at: null });
+    };
+    const onContextMenu = (event: MouseEvent) => {
+      event.preventDefault();
+      if (event.target instanceof Node && menuRef.current?.contains(event.target)) return;
+      setOpening({ at: { x: event.clientX, y: event.clientY } });
+    };
+    // WebKitGTK may send the context menu event before the press's own
+    // default action, which would move the focus to the card, away from the
+    // menu just opened, and so close it: a press with another button than
+    // the primary one leaves the focus where it is (the menu takes it).
+    const onMouseDown = (event: MouseEvent) => {
+      if (event.button !== 0) event.preventDefault();
     };
     card.addEventListener('keydown', onKeyDown);
-    return () => card.removeEventListener('keydown', onKeyDown);
+    card.addEventListener('contextmenu', onContextMenu);
+    card.addEventListener('mousedown', onMouseDown);
+    return () => {
+      card.removeEventListener('keydown', onKeyDown);
+      card.removeEventListener('contextmenu', onContextMenu);
+      card.removeEventListener('mousedown', onMouseDown);
+    };
   }, [cardRef]);
 
   useEffect(() => {
     if (!open) return;
     const onPointerDown = (event: Event) => {
-      if (!(event.target instanceof Node) || !cardRef.current?.contains(event.target)) setOpen(false);
+      if (!(event.target instanceof Node) || !cardRef.current?.contains(event.target)) setOpening(null);
     };
     document.addEventListener('pointerdown', onPointerDown, true);
     return () => document.removeEventListener('pointerdown', onPointerDown, true);
   }, [open, cardRef]);
 
-  // Placed before it is painted: downward if it fits, else upward.
+  // Placed before it is painted. From the button: downward if it fits, else
+  // upward. At the pointer: by the pointer rule, in the card's coordinates
+  // (the card is the menu's containing block).
   useLayoutEffect(() => {
     const menu = menuRef.current;
-    if (!open || !menu) {
+    const card = cardRef.current;
+    if (!opening || !menu) {
       setAbove(false);
       return;
     }
-    const area = scrollRootOf(menu)?.getBoundingClientRect();
-    const visibleTop = Math.max(0, area?.top ?? 0) + EDGE_MARGIN_PX;
-    const visibleBottom = Math.min(window.innerHeight, area?.bottom ?? Infinity) - EDGE_MARGIN_PX;
+    card?.classList.add('menu-open');
+    const area = visibleArea(menu);
     const rect = menu.getBoundingClientRect();
-    const roomBelow = visibleBottom - rect.top;
-    const roomAbove = (cardRef.current?.getBoundingClientRect().top ?? rect.top) - visibleTop;
-    setAbove(rect.height > roomBelow && roomAbove > roomBelow);
+    if (opening.at && card) {
+      const cardRect = card.getBoundingClientRect();
+      const place = menuAtPoint(opening.at, { width: rect.width, height: rect.height }, area);
+      menu.style.left = `${place.left - cardRect.left - card.clientLeft}px`;
+      menu.style.top = `${place.top - cardRect.top - card.clientTop}px`;
+    } else {
+      const roomBelow = area.bottom - rect.top;
+      const roomAbove = (card?.getBoundingClientRect().top ?? rect.top) - area.top;
+      setAbove(rect.height > roomBelow && roomAbove > roomBelow);
+    }
     menu.querySelector<HTMLElement>('[role="menuitem"]')?.focus();
-  }, [open, cardRef]);
+    return () => card?.classList.remove('menu-open');
+  }, [opening, cardRef]);
 
   const onMenuKeyDown = (event: KeyboardEvent) => onMenuKeys(event, menuRef.current, '[role="menuitem"]', () => close(true));
 
@@ -89,15 +138,15 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
         draggable={false}
         onClick={(event) => {
           event.stopPropagation();
-          setOpen((was) => !was);
+          setOpening((was) => (was ? null : { at: null }));
         }}
       >
         ⋮
       </button>
-      {open && (
+      {opening && (
         <div
           ref={menuRef}
-          className={`card-menu${above ? ' above' : ''}`}
+          className={`card-menu${opening.at ? ' at-pointer' : above ? ' above' : ''}`}
           role="menu"
           aria-label="Card menu"
           onClick={(event) => event.stopPropagation()}
@@ -114,10 +163,10 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
               tabIndex={-1}
               disabled={item.disabled}
               className={`card-menu-item${item.danger ? ' danger' : ''}`}
-              onClick={() => {
+              {...onPrimaryClick(() => {
                 close(true);
                 item.onSelect();
-              }}
+              })}
             >
               {item.label}
             </button>

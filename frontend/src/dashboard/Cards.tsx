@@ -1,7 +1,7 @@
 // The grid's cards. Both are memoised: a search keystroke re-renders only the
 // grid list, not the thousands of cards it keeps.
 
-import { memo, useRef, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useRef, type DragEvent, type KeyboardEvent } from 'react';
 import type { LibraryFile, LibraryFolder } from '../bridge/types';
 import { CardMenu, type MenuItem } from './CardMenu';
 import { DRAG_TYPE, dragPayload, type DragKind } from './dragPayload';
@@ -9,6 +9,7 @@ import { dropTargetHandlers, type DropControl } from './dropTarget';
 import { CloudIcon } from './icons';
 import { NotePreview } from './NotePreview';
 import { useCardSync } from './useCardSync';
+import { onPrimaryClick } from '../ui/primaryClick';
 import { lastOpenedText } from './relativeTime';
 import type { DashboardActions } from './useDashboardActions';
 
@@ -16,27 +17,6 @@ function startDrag(kind: DragKind, id: string) {
   return (event: DragEvent) => {
     event.dataTransfer.setData(DRAG_TYPE, dragPayload(kind, id));
     event.dataTransfer.effectAllowed = 'move';
-  };
-}
-
-// WebKitGTK can end a right-button press with a click that reports the
-// primary button (the release of a context-menu press), which would open
-// the card under the user's right-click. A card opens only on a click whose
-// press was made with the primary button; one press at a time, so one flag.
-let pressWasPrimary = true;
-
-/** A click opens the card unless its press was made with another button. */
-function openOnPrimaryClick(open: () => void) {
-  return {
-    // Mouse, not pointer, events: a pointer press is not reported while the
-    // engine believes another button is still down.
-    onMouseDown: (event: MouseEvent) => {
-      pressWasPrimary = event.button === 0;
-    },
-    onClick: () => {
-      if (pressWasPrimary) open();
-      pressWasPrimary = true;
-    },
   };
 }
 
@@ -91,7 +71,7 @@ export const NoteCard = memo(function NoteCard({ file, folderName, actions, drop
       draggable={!missing}
       onDragStart={missing ? undefined : startDrag('file', file.id)}
       onDragEnd={() => drops.setOver(() => null)}
-      {...openOnPrimaryClick(open)}
+      {...onPrimaryClick(open)}
       onKeyDown={activateOnKey(open)}
     >
       <div className="card-name" title={file.name}>
@@ -141,7 +121,7 @@ export const FolderCard = memo(function FolderCard({ folder, contents, highlight
       onDragStart={startDrag('folder', folder.id)}
       onDragEnd={() => drops.setOver(() => null)}
       {...dropTargetHandlers(drops, `card:${folder.id}`, folder.id)}
-      {...openOnPrimaryClick(open)}
+      {...onPrimaryClick(open)}
       onKeyDown={activateOnKey(open)}
     >
       <div className="folder-card-tab" aria-hidden="true" />

@@ -2,6 +2,7 @@
 // around; Escape closes it. One rule for every menu of the app.
 
 import type { KeyboardEvent } from 'react';
+import { rovingIndex } from './rovingIndex';
 
 export function onMenuKeys(event: KeyboardEvent, menu: HTMLElement | null, itemSelector: string, close: () => void): void {
   if (event.key === 'Escape') {
@@ -11,12 +12,7 @@ export function onMenuKeys(event: KeyboardEvent, menu: HTMLElement | null, itemS
     return;
   }
   const entries = [...(menu?.querySelectorAll<HTMLElement>(itemSelector) ?? [])];
-  const at = entries.indexOf(document.activeElement as HTMLElement);
-  let next: number | null = null;
-  if (event.key === 'ArrowDown') next = (at + 1) % entries.length;
-  else if (event.key === 'ArrowUp') next = (at - 1 + entries.length) % entries.length;
-  else if (event.key === 'Home') next = 0;
-  else if (event.key === 'End') next = entries.length - 1;
+  const next = rovingIndex(event.key, entries.indexOf(document.activeElement as HTMLElement), entries.length);
   if (next === null) return;
   event.preventDefault();
   entries[next]?.focus();

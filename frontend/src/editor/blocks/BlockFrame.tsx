@@ -1,6 +1,7 @@
 // The frame around every block: the wrapper the page finds blocks by, the
-// block box with its state classes, the delete button while the pointer is
-// over it, and selecting by click.
+// block box with its state classes, the delete button shown while the
+// pointer is over the block or the keyboard's focus is in it (always there,
+// so Tab reaches it), and selecting by click.
 
 import { createContext, useCallback, useContext, useMemo, useState, type MouseEvent, type ReactNode } from 'react';
 import { useBlockOps } from '../context/BlockOpsContext';
@@ -16,8 +17,17 @@ const AncestorSelectedContext = createContext(false);
 /** Where a click selects nothing: the block's texts and controls keep it. */
 const CLICK_KEEPERS = 'button, input, textarea, select, label, [contenteditable="true"], .rich-text-field, .geogebra-container';
 
-/** Hover state shared with the block's content (figure controls, clipboard polling). */
+/** Whether the user is at the block (pointer over it or keyboard focus in it), shared with its content (figure controls, clipboard polling). */
 export const HoverContext = createContext(false);
+
+/**
+ * Whether the focus came from the keyboard onto a control. A control clicked
+ * with the mouse keeps the focus but not the block's controls in sight once
+ * the pointer leaves; a text being edited is no keyboard visit either.
+ */
+function focusedByKeyboard(target: EventTarget): boolean {
+  return target instanceof HTMLElement && !target.isContentEditable && target.matches(':focus-visible');
+}
 
 export interface BlockFrameProps {
   block: Block;
@@ -31,6 +41,8 @@ export function BlockFrame({ block, children }: BlockFrameProps) {
   const ancestorSelected = useContext(AncestorSelectedContext);
   const selected = ownSelected || ancestorSelected;
   const [hovered, setHovered] = useState(false);
+  const [focusedIn, setFocusedIn] = useState(false);
+  const atBlock = hovered || focusedIn;
   const [editingCount, setEditingCount] = useState(0);
   const reportUp = useEditingReport();
   const report = useCallback(
@@ -75,30 +87,31 @@ export function BlockFrame({ block, children }: BlockFrameProps) {
       data-block-id={id}
       onMouseEnter={() => setHovered(true)}
       onMouseLeave={() => setHovered(false)}
+      onFocus={(event) => setFocusedIn(focusedByKeyboard(event.target))}
+      onBlur={(event) => {
+        if (!(event.relatedTarget instanceof Node) || !event.currentTarget.contains(event.relatedTarget)) setFocusedIn(false);
+      }}
     >
       <div className={boxClass} onClick={onClick} onMouseDown={onMouseDown}>
         <EditingReportContext.Provider value={report}>
           <AncestorSelectedContext.Provider value={selected}>
-            <HoverContext.Provider value={hovered}>{children}</HoverContext.Provider>
+            <HoverContext.Provider value={atBlock}>{children}</HoverContext.Provider>
           </AncestorSelectedContext.Provider>
         </EditingReportContext.Provider>
       </div>
-      {hovered && (
-        <button
-          type="button"
-          className="delete-btn"
-          title="Delete block"
-          aria-label="Delete block"
-          tabIndex={-1}
-          onMouseDown={(event) => event.preventDefault()}
-          onClick={(event) => {
-            event.stopPropagation();
-            deleteBlock(id);
-          }}
-        >
-          <CloseIcon />
-        </button>
-      )}
+      <button
+        type="button"
+        className={atBlock ? 'delete-btn shown' : 'delete-btn'}
+        title="Delete block"
+        aria-label="Delete block"
+        onMouseDown={(event) => event.preventDefault()}
+        onClick={(event) => {
+          event.stopPropagation();
+          deleteBlock(id);
+        }}
+      >
+        <CloseIcon />
+      </button>
     </div>
   );
 }

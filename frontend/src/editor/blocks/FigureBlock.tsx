@@ -1,7 +1,7 @@
 // A figure: the image at its natural size shrunk to the column and scaled by
 // `imageScale`, a caption, and controls to scale, upload and paste an image.
 
-import { useCallback, useContext, useLayoutEffect, useRef, useState, type ChangeEvent } from 'react';
+import { useCallback, useContext, useLayoutEffect, useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
 import { useBlockOps } from '../context/BlockOpsContext';
 import { BlockField } from './BlockField';
 import type { BlockKindProps } from './blockKind';
@@ -38,6 +38,7 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
   const { updateBlock } = useBlockOps();
   const hovered = useContext(HoverContext);
   const image = useRef<HTMLImageElement>(null);
+  const fileInput = useRef<HTMLInputElement>(null);
   const [fraction, setFraction] = useState(1);
   const content = block.content;
   const hasImage = isImageSource(content);
@@ -70,6 +71,13 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
     updateBlock(block.id, { content: await readAsDataUrl(file) });
   };
 
+  // The file input is hidden behind its label, which takes the keys a button does.
+  const chooseFileOnKey = (event: KeyboardEvent) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    fileInput.current?.click();
+  };
+
   const clipboard = useClipboardImage(hovered);
   const paste = async () => {
     try {
@@ -95,30 +103,29 @@ export function FigureBlock({ block, parentId }: BlockKindProps) {
         />
       )}
       <BlockField block={block} parentId={parentId} field="title" className="figure-caption" />
-      {/* Hidden rather than removed while the pointer is elsewhere: removing
+      {/* Hidden rather than removed while the user is elsewhere: removing
           them would pull everything below up as the pointer leaves, under a
-          click on its way to a block further down. */}
-      <div className={showControls ? 'figure-controls' : 'figure-controls concealed'} inert={!showControls}>
-        <button type="button" tabIndex={-1} onClick={() => setScale(-SCALE_STEP)} disabled={(scale ?? 1) <= SCALE_MIN} aria-label="Smaller">
+          click on its way to a block further down. Hidden, they still take
+          the focus from Tab, which shows them. */}
+      <div className={showControls ? 'figure-controls' : 'figure-controls concealed'}>
+        <button type="button" onClick={() => setScale(-SCALE_STEP)} disabled={(scale ?? 1) <= SCALE_MIN} aria-label="Smaller">
           −
         </button>
         <span className="figure-scale">{scalePercent(scale)}</span>
         <button
           type="button"
-          tabIndex={-1}
           onClick={() => setScale(SCALE_STEP)}
           disabled={(scale ?? 1) >= SCALE_MAX || (hasImage && widthPercent >= FULL_WIDTH_PERCENT)}
           aria-label="Larger"
         >
           +
         </button>
-        <label className="figure-upload">
+        <label className="figure-upload" role="button" tabIndex={0} onKeyDown={chooseFileOnKey}>
           {hasImage ? 'Change Image' : 'Upload Image'}
-          <input type="file" accept="image/*" onChange={upload} />
+          <input ref={fileInput} type="file" accept="image/*" tabIndex={-1} onChange={upload} />
         </label>
         <button
           type="button"
-          tabIndex={-1}
           className="figure-paste"
           onClick={paste}
           disabled={!clipboard.hasImage}

@@ -129,7 +129,7 @@ export function GeoGebraBlock({ block }: BlockKindProps) {
         onChange={(event) => updateBlock(block.id, { content: event.target.value })}
       />
       <div ref={container} className="geogebra-container" id={`geogebra-${block.id}`} />
-      <button type="button" tabIndex={-1} className="geogebra-reset-btn" onClick={reset}>
+      <button type="button" className="geogebra-reset-btn" onClick={reset}>
         Reset
       </button>
     </>

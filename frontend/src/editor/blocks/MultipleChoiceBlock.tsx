@@ -45,7 +45,6 @@ export function MultipleChoiceBlock({ block, parentId }: BlockKindProps) {
               </label>
               <button
                 type="button"
-                tabIndex={-1}
                 className="mc-remove-btn"
                 title="Remove choice"
                 aria-label="Remove choice"
@@ -79,7 +78,7 @@ export function MultipleChoiceBlock({ block, parentId }: BlockKindProps) {
           </div>
         ))}
       </div>
-      <button type="button" tabIndex={-1} className="mc-add-btn" onClick={() => change((c) => withChoice(c))}>
+      <button type="button" className="mc-add-btn" onClick={() => change((c) => withChoice(c))}>
         + Add Choice
       </button>
     </>

@@ -81,7 +81,6 @@ export const ContentsPanel = memo(function ContentsPanel({ items, headingIdsKey,
         <li key={node.item.blockId} className="toc-item">
           <button
             type="button"
-            tabIndex={-1}
             className={node.item.blockId === active ? 'toc-link active' : 'toc-link'}
             data-level={node.item.level}
             onMouseDown={keepFocus}

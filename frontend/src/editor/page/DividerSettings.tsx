@@ -28,7 +28,6 @@ export function DividerSettings({ block }: { block: Block }) {
         <button
           key={option}
           type="button"
-          tabIndex={-1}
           className={option === style ? 'divider-style-card active' : 'divider-style-card'}
           onMouseDown={keepFocus}
           onClick={() => updateBlock(block.id, dividerStyleUpdate(block, option))}

@@ -16,7 +16,6 @@ export function FormatPicker() {
             <button
               key={font.value}
               type="button"
-              tabIndex={-1}
               className={current ? 'font-item active' : 'font-item'}
               title={font.label}
               aria-pressed={current}
@@ -35,7 +34,6 @@ export function FormatPicker() {
           <button
             key={option.value}
             type="button"
-            tabIndex={-1}
             className={option.value === skin ? 'skin-item active' : 'skin-item'}
             aria-pressed={option.value === skin}
             onMouseDown={keepFocus}

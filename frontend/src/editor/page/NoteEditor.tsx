@@ -130,11 +130,12 @@ export function NoteEditor({ fileId, onReplaced }: { fileId: string; onReplaced:
       <div className="editor-page">
         <EditorHeader fileName={fileName} filePath={filePath} saveStatus={saveStatus} statusMessage={statusMessage} onRename={rename} />
         <div className="app-body">
+          {/* First in Tab order after the header, though drawn on the right. */}
+          <SideToolbar tab={tab} onTab={setTab} collapsed={toolbarCollapsed} onToggle={() => setToolbarCollapsed((c) => !c)} />
           <ContentsPanel items={items} headingIdsKey={headingIdsKey} drawing={drawing} collapsed={contentsCollapsed} onToggle={() => setContentsCollapsed((c) => !c)} />
           {load.phase === 'loading' && <LoadingSkeleton />}
           {load.phase === 'failed' && <LoadError message={load.message} onRetry={() => setAttempt((n) => n + 1)} />}
           {load.phase === 'ready' && <Canvas blocks={blocks} zoom={zoom} drawing={drawing} />}
-          <SideToolbar tab={tab} onTab={setTab} collapsed={toolbarCollapsed} onToggle={() => setToolbarCollapsed((c) => !c)} />
           <WarningBar />
           <SelectionEditorTarget />
         </div>

@@ -6,14 +6,14 @@ export function ZoomControls({ zoom }: { zoom: Zoom }) {
   return (
     <div className={zoom.controlsVisible ? 'zoom-controls-wrapper visible' : 'zoom-controls-wrapper'}>
       <div className="zoom-controls">
-        <button type="button" tabIndex={-1} onMouseDown={keepFocus} title="Zoom out (Ctrl+-)" disabled={zoom.factor <= ZOOM_MIN} onClick={zoom.zoomOut}>
+        <button type="button" onMouseDown={keepFocus} title="Zoom out (Ctrl+-)" aria-disabled={zoom.factor <= ZOOM_MIN} onClick={zoom.zoomOut}>
           −
         </button>
         <span className="zoom-value">{zoomPercent(zoom.factor)}</span>
-        <button type="button" tabIndex={-1} onMouseDown={keepFocus} title="Zoom in (Ctrl+=)" disabled={zoom.factor >= ZOOM_MAX} onClick={zoom.zoomIn}>
+        <button type="button" onMouseDown={keepFocus} title="Zoom in (Ctrl+=)" aria-disabled={zoom.factor >= ZOOM_MAX} onClick={zoom.zoomIn}>
           +
         </button>
-        <button type="button" tabIndex={-1} onMouseDown={keepFocus} title="Reset zoom (Ctrl+0)" disabled={zoom.factor === 1} onClick={zoom.reset}>
+        <button type="button" onMouseDown={keepFocus} title="Reset zoom (Ctrl+0)" aria-disabled={zoom.factor === 1} onClick={zoom.reset}>
           Reset
         </button>
       </div>
