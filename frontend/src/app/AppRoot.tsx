@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import { HashRouter } from 'react-router';
 import { UpdateBanner } from '../updates/UpdateBanner';
+import { AfterFirstScreen } from './AfterFirstScreen';
 import { AppProviders } from './AppProviders';
 import { AppRoutes } from './routes';
 import { installWindowBehaviour } from './windowBehaviour';
@@ -23,6 +24,7 @@ export function AppRoot() {
         <AppRoutes />
       </HashRouter>
       <UpdateBanner />
+      <AfterFirstScreen />
     </AppProviders>
   );
 }
