@@ -1,6 +1,6 @@
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge } from '../bridge/testing';
 import { AppRoot } from './AppRoot';
 
@@ -51,6 +51,9 @@ describe('AppRoot routes', () => {
 
   describe('the rich-text test route', () => {
     const hash = `#/test/richtext?value=${encodeURIComponent('<p>seed text</p>')}`;
+    // The test pages (and the editor code they use) are loaded on demand:
+    // fetched here, outside the tests' time limit, so the render need not wait.
+    beforeAll(() => import('../testPages/TestPages'), 60_000);
     afterEach(() => {
       delete (navigator as { webdriver?: boolean }).webdriver;
     });
@@ -70,7 +73,6 @@ describe('AppRoot routes', () => {
 
     it('shows a field holding the "value" parameter under automation', async () => {
       Object.defineProperty(navigator, 'webdriver', { configurable: true, value: true });
-      await import('../testPages/TestPages'); // loaded on demand: fetch it before the render waits for it
       window.location.hash = hash;
       await render(<AppRoot />);
       await vi.waitFor(async () => {
