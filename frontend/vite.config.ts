@@ -28,9 +28,11 @@ export default defineConfig({
   build: {
     outDir: 'dist',
     assetsDir: 'assets',
-    // One script bundle and one style sheet: the executable embeds them.
+    // One style sheet, read before the first screen. Scripts are split where
+    // the code imports a page dynamically (the editor page), so a start
+    // evaluates only what the dashboard needs; the executable embeds every
+    // chunk and serves it from memory.
     cssCodeSplit: false,
-    rollupOptions: { output: { inlineDynamicImports: true } },
   },
   test: {
     environment: 'jsdom',

@@ -4,6 +4,9 @@ import { AppRoot } from './app/AppRoot';
 import { installShellBridge } from './bridge/webkitTransport';
 import { installErrorHooks } from './reporter';
 
+// Every imported module has been evaluated by now.
+performance.mark('bundle evaluated');
+
 installShellBridge();
 // Before the first render, so that failures while drawing are reported too.
 installErrorHooks();

@@ -7,6 +7,7 @@
 #include "shell/geogebra_script.h"
 #include "shell/gobject_ptr.h"
 #include "shell/service_addresses.h"
+#include "shell/startup_marks.h"
 
 namespace mathloom {
 
@@ -36,6 +37,7 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer data) {
     respond(request, GObjectPtr<GInputStream>(g_memory_input_stream_new()), 0, 404, "text/plain");
     return;
   }
+  markStartup("served " + std::string(asset->path));
   if (asset->path == "index.html" && webkit_uri_scheme_request_get_web_view(request) == grant->view) {
     const std::string page = withPageServices(
         withGeoGebraScript(withBridgeToken(asset->bytes, grant->token), geogebraScriptUrl()), pageServices());

@@ -18,6 +18,7 @@
 #include "shell/clipboard_permission.h"
 #include "shell/gtk_shell_context.h"
 #include "shell/shell_log.h"
+#include "shell/startup_marks.h"
 #include "shell/web_view_policy.h"
 #include "shell/window_chrome.h"
 
@@ -72,6 +73,7 @@ void finishRunningTasks(TaskRunner& tasks) {
 }  // namespace
 
 int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
+  markStartup("shell");
   const auto lock = platform::acquireSingleInstanceLock(platform::singleInstanceLockPath());
   if (lock == platform::InstanceLock::HeldByAnother) return 0;  // the running instance stays as it is
   // Without a lock file (a read-only runtime folder) running beats refusing to start.
@@ -79,6 +81,7 @@ int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
 
   routeShellLogging(shellLogThreshold());
   if (!gtk_init_check(nullptr, nullptr)) return startupFailure("cannot open the display");
+  markStartup("display");
 
   // Held for the life of the process: the scheme handler, the bridge and the
   // navigation policy refer to them.
@@ -104,6 +107,7 @@ int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
   allowClipboardForAppPage(view, devOrigin);
   keepNavigationOutOfContextMenus(view);
   if (options.automation) allowAutomation(context, view);
+  markStartup("web view");
 
   GtkWidget* window = createWindow();
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
@@ -113,10 +117,14 @@ int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
   webkit_web_view_load_uri(view, developmentBuild() ? std::string(build_config::kDevServerUrl).c_str()
                                                     : appStartUri().c_str());
   gtk_widget_show_all(window);
+  markStartup("window shown");
 
   // Lives for the rest of the process: the backend keeps its address.
   auto* shellContext = new GtkShellContext(GTK_WINDOW(window), view);
-  if (auto started = backend.services.tasks.run([&backend, shellContext](std::stop_token) { backend.startUp(shellContext); });
+  if (auto started = backend.services.tasks.run([&backend, shellContext](std::stop_token) {
+        backend.startUp(shellContext);
+        markStartup("backend started");
+      });
       !started)
     return startupFailure(started.error());
 

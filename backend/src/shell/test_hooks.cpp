@@ -2,12 +2,15 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string_view>
 
 #include "kernel/result.h"
+#include "shell/main_thread.h"
+#include "shell/startup_marks.h"
 
 namespace mathloom {
 
@@ -17,6 +20,11 @@ std::mutex gDialogMu;
 std::deque<std::string> gDialogAnswers;
 nlohmann::json gDialogRequests = nlohmann::json::array();
 nlohmann::json gOpenedUrls = nlohmann::json::array();
+
+bool envFlag(const char* name) {
+  const char* value = std::getenv(name);
+  return value && std::string_view(value) == "1";
+}
 
 std::string textArg(const nlohmann::json& args, std::size_t i) {
   return i < args.size() && args[i].is_string() ? args[i].get<std::string>() : "";
@@ -79,14 +87,24 @@ std::optional<nlohmann::json> runTestHook(const Services& services, std::string_
     if (!chosen) return errorResult(chosen.error());
     return okResult({{"path", *chosen}});
   }
+  // The interface has painted its first screen; args[0] holds the page's
+  // own timings. With MATHLOOM_QUIT_AFTER_FIRST_SCREEN=1 the run prints them
+  // beside the shell's marks on one line and ends, so that the start-up
+  // benchmark times a cold start to the first painted frame.
+  if (name == "TestFirstScreenPainted") {
+    if (envFlag("MATHLOOM_QUIT_AFTER_FIRST_SCREEN")) {
+      const nlohmann::json marks{{"shell", startupMarks()}, {"page", args.empty() ? nlohmann::json() : args[0]}};
+      std::printf("startup marks %s\n", marks.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+      std::fflush(stdout);
+      postToMainThread([] { gtk_main_quit(); });
+    }
+    return okResult();
+  }
   return std::nullopt;
 }
 
 void afterBridgeAnswer() {
-  static const bool quitAfterFirst = [] {
-    const char* value = std::getenv("MATHLOOM_QUIT_AFTER_FIRST_ANSWER");
-    return value && std::string_view(value) == "1";
-  }();
+  static const bool quitAfterFirst = envFlag("MATHLOOM_QUIT_AFTER_FIRST_ANSWER");
   static bool answered = false;
   if (quitAfterFirst && !answered) gtk_main_quit();
   answered = true;

@@ -1,9 +1,10 @@
 // Cold start of the app beside a minimal WebKitGTK window, both under the
 // private X display of the end-to-end suite. A benchmark, not a test: it
-// prints figures and fails only when a program does not run at all.
+// prints figures and fails only when a program does not run as it should.
 //
-//   app:       process start until the interface has received its first
-//              bridge answer (the test build quits right then)
+//   app:       process start until the first frame of its first screen has
+//              been painted (the library loaded and shown; the test build
+//              quits right then and prints where the time went)
 //   yardstick: process start until a window with a web view of the same size
 //              has painted the first frame of a tiny page
 //              (backend/tools/webview_yardstick.c, compiled here)
@@ -42,8 +43,30 @@ beforeAll(() => {
 
 afterAll(() => rmSync(work, { recursive: true, force: true }));
 
-/** Runs the program in the given home, else a fresh one, and answers ms until it exits. */
-function timedRun(binary: string, extraEnv: Record<string, string>, home?: AppDirs): Promise<number> {
+interface Run {
+  ms: number;
+  /** The app's start-up marks, in ms since the process was started. */
+  marks: Record<string, number>;
+}
+
+const MARKS_LINE = /^startup marks (.*)$/m;
+
+/** The app's line of marks (shell stamps and the page's own timings, all on the wall clock), relative to `startedAt`. */
+function startupMarks(stdout: string, startedAt: number): Record<string, number> {
+  const line = MARKS_LINE.exec(stdout);
+  if (!line) return {};
+  const { shell, page } = JSON.parse(line[1]) as {
+    shell: Record<string, number>;
+    page: { timeOrigin: number; marks: Record<string, number> };
+  };
+  const marks: Record<string, number> = { 'page clock origin': page.timeOrigin - startedAt };
+  for (const [name, at] of Object.entries(shell)) marks[`shell: ${name}`] = at - startedAt;
+  for (const [name, at] of Object.entries(page.marks)) marks[`page: ${name}`] = page.timeOrigin + at - startedAt;
+  return marks;
+}
+
+/** Runs the program in the given home, else a fresh one, and answers ms until it exits with its marks. */
+function timedRun(binary: string, extraEnv: Record<string, string>, home?: AppDirs): Promise<Run> {
   const dirs = home ?? homeDirs(mkdtempSync(join(tmpdir(), 'mathloom-bench-')));
   const env = {
     PATH: process.env.PATH,
@@ -59,45 +82,72 @@ function timedRun(binary: string, extraEnv: Record<string, string>, home?: AppDi
     MATHLOOM_UPDATE_URL: 'http://127.0.0.1:9/updates/latest.json',
     ...extraEnv,
   };
-  return new Promise((resolveTime, reject) => {
+  return new Promise((resolveRun, reject) => {
     const started = process.hrtime.bigint();
-    const child = spawn(binary, [], { env, stdio: 'ignore' });
+    const startedAt = performance.timeOrigin + performance.now();
+    const child = spawn(binary, [], { env, stdio: ['ignore', 'pipe', 'ignore'] });
+    let stdout = '';
+    child.stdout.setEncoding('utf8').on('data', (chunk: string) => (stdout += chunk));
     const timer = setTimeout(() => child.kill('SIGKILL'), 60_000);
     child.once('error', reject);
-    child.once('exit', (code, signal) => {
+    child.once('close', (code, signal) => {
+      const ms = Number(process.hrtime.bigint() - started) / 1e6;
       clearTimeout(timer);
       if (!home) rmSync(dirs.home, { recursive: true, force: true });
       if (code !== 0) return reject(new Error(`${binary} ended with ${code ?? signal}`));
-      resolveTime(Number(process.hrtime.bigint() - started) / 1e6);
+      resolveRun({ ms, marks: startupMarks(stdout, startedAt) });
     });
   });
 }
 
-const QUIT_AFTER_FIRST_ANSWER = { MATHLOOM_QUIT_AFTER_FIRST_ANSWER: '1' };
+const QUIT_AFTER_FIRST_SCREEN = { MATHLOOM_QUIT_AFTER_FIRST_SCREEN: '1' };
+
+/** An app run must have ended at its first painted screen, not for some other reason. */
+async function appRun(home?: AppDirs): Promise<Run> {
+  const run = await timedRun(appBinary, QUIT_AFTER_FIRST_SCREEN, home);
+  if (!('page: first screen painted' in run.marks)) throw new Error('the app ended without reporting its first painted screen');
+  return run;
+}
+
+/** Each mark's median over the runs, earliest first, one column per kind of run. */
+function breakdown(columns: [string, Run[]][]): string[] {
+  const names = [...new Set(columns.flatMap(([, runs]) => runs.flatMap((run) => Object.keys(run.marks))))];
+  const medianOf = (runs: Run[], name: string) => median(runs.map((run) => run.marks[name]).filter((v) => v !== undefined));
+  names.sort((a, b) => medianOf(columns[0][1], a) - medianOf(columns[0][1], b));
+  return [
+    `  where the time goes (median ms since process start: ${columns.map(([label]) => label).join(' / ')}):`,
+    ...names.map((name) => `    ${name}: ${columns.map(([, runs]) => medianOf(runs, name).toFixed(0)).join(' / ')}`),
+  ];
+}
 
 it('measures cold start beside a minimal WebKitGTK window', async () => {
-  const runs = { empty: [] as number[], large: [] as number[], yardstick: [] as number[] };
+  const runs = { empty: [] as Run[], large: [] as Run[], yardstick: [] as Run[] };
   // One warm-up each fills the page cache, so that every timed run is the
   // same kind of start; then they alternate, so that machine load hits all.
-  await timedRun(appBinary, QUIT_AFTER_FIRST_ANSWER, largeHome);
+  await appRun(largeHome);
   await timedRun(yardstick, {});
   for (let i = 0; i < RUNS; i++) {
     runs.yardstick.push(await timedRun(yardstick, {}));
-    runs.empty.push(await timedRun(appBinary, QUIT_AFTER_FIRST_ANSWER));
+    runs.empty.push(await appRun());
     runs.yardstick.push(await timedRun(yardstick, {}));
-    runs.large.push(await timedRun(appBinary, QUIT_AFTER_FIRST_ANSWER, largeHome));
+    runs.large.push(await appRun(largeHome));
   }
-  const yard = median(runs.yardstick);
+  const times = (kind: Run[]) => kind.map((run) => run.ms);
+  const yard = median(times(runs.yardstick));
   const fmt = (values: number[]) => values.map((v) => v.toFixed(0)).join(' ');
   const line = (label: string, values: number[]) =>
     `  ${label}: median ${median(values).toFixed(0)} ms, ${(median(values) / yard).toFixed(2)}x the yardstick  [${fmt(values)}]`;
   console.log(
     [
       `bench cold start over ${RUNS} runs each (load average ${loadAverage()}):`,
-      `  minimal WebKitGTK window to its first painted frame (yardstick): median ${yard.toFixed(0)} ms  [${fmt(runs.yardstick)}]`,
-      line('mathloom, empty library, to the first bridge answer', runs.empty),
-      line('mathloom, 10,000 notes, to the first bridge answer', runs.large),
+      `  minimal WebKitGTK window to its first painted frame (yardstick): median ${yard.toFixed(0)} ms  [${fmt(times(runs.yardstick))}]`,
+      line('mathloom, empty library, to the first screen painted', times(runs.empty)),
+      line('mathloom, 10,000 notes, to the first screen painted', times(runs.large)),
       '  target: at most 1.10x',
+      ...breakdown([
+        ['empty library', runs.empty],
+        ['10,000 notes', runs.large],
+      ]),
     ].join('\n'),
   );
 }, 900_000);

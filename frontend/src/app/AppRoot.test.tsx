@@ -1,23 +1,28 @@
 import { act, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge } from '../bridge/testing';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeBridge, type FakeBridge } from '../bridge/testing';
 import { AppRoot } from './AppRoot';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 let container: HTMLDivElement;
 let root: Root;
+let bridge: FakeBridge;
 
 async function render(node: ReactNode) {
   await act(async () => root.render(node));
 }
 
+// Once the first screen is up the root fetches the editor page's code ahead;
+// here that is done outside the tests' time limits, so no test waits for it.
+beforeAll(() => import('../editor/page/EditorPage'), 60_000);
+
 beforeEach(() => {
   container = document.createElement('div');
   document.body.append(container);
   root = createRoot(container);
-  installFakeBridge({
+  bridge = installFakeBridge({
     GetAppVersion: () => ({ success: true, version: '4.5.6', platform: 'linux', arch: 'amd64' }),
     GetPreferences: () => ({ success: true, colorHistory: [], defaultSkin: 'formal', defaultFont: 'serif' }),
     GetLibrary: () => ({ success: true, folders: [{ id: 'f-1', name: 'Algebra', parentId: null }], files: [] }),
@@ -28,6 +33,34 @@ afterEach(() => {
   act(() => root.unmount());
   container.remove();
   window.location.hash = '';
+});
+
+/** Resolves in the task after the next frame. */
+const nextFrame = () => act(() => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+
+describe('the first screen', () => {
+  it('is reported to the shell once, after the library has loaded and that frame was painted', async () => {
+    let answerLibrary = () => {};
+    bridge.handlers.GetLibrary = () =>
+      new Promise((resolve) => (answerLibrary = () => resolve({ success: true, folders: [], files: [] })));
+    window.location.hash = '#/';
+    await render(<AppRoot />);
+    await nextFrame();
+    expect(bridge.callsOf('TestFirstScreenPainted')).toEqual([]);
+
+    await act(async () => answerLibrary());
+    await vi.waitFor(() => expect(bridge.callsOf('TestFirstScreenPainted')).toHaveLength(1));
+    const [[timings]] = bridge.callsOf('TestFirstScreenPainted') as [[{ timeOrigin: number; marks: Record<string, number> }]];
+    expect(timings.timeOrigin).toBe(performance.timeOrigin);
+    const { marks } = timings;
+    expect(marks['first render']).toBeLessThanOrEqual(marks['first screen committed']);
+    expect(marks['first screen committed']).toBeLessThanOrEqual(marks['first screen painted']);
+
+    // A later reload of the library is no new first screen.
+    await nextFrame();
+    await nextFrame();
+    expect(bridge.callsOf('TestFirstScreenPainted')).toHaveLength(1);
+  });
 });
 
 describe('AppRoot routes', () => {
@@ -51,6 +84,9 @@ describe('AppRoot routes', () => {
 
   describe('the rich-text test route', () => {
     const hash = `#/test/richtext?value=${encodeURIComponent('<p>seed text</p>')}`;
+    // The test pages (and the editor code they use) are loaded on demand:
+    // fetched here, outside the tests' time limit, so the render need not wait.
+    beforeAll(() => import('../testPages/TestPages'), 60_000);
     afterEach(() => {
       delete (navigator as { webdriver?: boolean }).webdriver;
     });
@@ -70,7 +106,6 @@ describe('AppRoot routes', () => {
 
     it('shows a field holding the "value" parameter under automation', async () => {
       Object.defineProperty(navigator, 'webdriver', { configurable: true, value: true });
-      await import('../testPages/TestPages'); // loaded on demand: fetch it before the render waits for it
       window.location.hash = hash;
       await render(<AppRoot />);
       await vi.waitFor(async () => {

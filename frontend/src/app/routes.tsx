@@ -1,9 +1,20 @@
 import { lazy, Suspense } from 'react';
 import { useRoutes, type RouteObject } from 'react-router';
 import { DashboardPage } from '../dashboard/DashboardPage';
-import { EditorPage } from '../editor/page/EditorPage';
 import { RouteErrorBoundary } from '../reporter';
 import { NotFoundPage } from './NotFoundPage';
+
+// The editor page (Lexical, its plugins, export) is a chunk of its own, so a
+// start, which shows the dashboard, neither loads nor evaluates it. Once the
+// first screen is up it is fetched ahead (`preloadEditorPage`), so opening a
+// note does not wait for it either.
+const loadEditorPage = () => import('../editor/page/EditorPage');
+const EditorPage = lazy(() => loadEditorPage().then((module) => ({ default: module.EditorPage })));
+
+/** Loads the editor page's code now, ahead of the first note being opened. */
+export function preloadEditorPage(): void {
+  void loadEditorPage();
+}
 
 // Test builds only; in a release build the constant is false and the pages are not in the bundle.
 const TestPages = __MATHLOOM_TEST_PAGES__ ? lazy(() => import('../testPages/TestPages')) : null;
@@ -40,7 +51,9 @@ export const appRoutes: readonly RouteObject[] = [
     path: NOTE_ROUTE,
     element: (
       <RouteErrorBoundary feature="editor">
-        <EditorPage />
+        <Suspense fallback={null}>
+          <EditorPage />
+        </Suspense>
       </RouteErrorBoundary>
     ),
   },
