@@ -19,6 +19,9 @@ long residentMb() {
 }
 
 TEST(Memory, KeepsFreedHeapMemoryUntilItIsReturned) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's own allocator decides when freed memory goes back";
+#endif
   keepFreedMemory();
   // 1 MiB pieces lie below the mapping threshold: they come from the heap.
   constexpr int kPieces = 96;
