@@ -26,6 +26,7 @@ TEST(Memory, KeepsFreedHeapMemoryUntilItIsReturned) {
   // 1 MiB pieces lie below the mapping threshold: they come from the heap.
   constexpr int kPieces = 96;
   std::vector<void*> pieces;
+  pieces.reserve(kPieces);  // nothing else between the pieces and the top of the heap
   for (int i = 0; i < kPieces; ++i) {
     void* piece = std::malloc(1024 * 1024);
     ASSERT_NE(piece, nullptr);
