@@ -12,4 +12,9 @@ void keepFreedMemory() {
   (void)::mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
+void returnFreedMemory() {
+  // Every arena, and free pages inside the heap as well as at its top.
+  (void)::malloc_trim(0);
+}
+
 }  // namespace mathloom::platform

@@ -8,4 +8,9 @@ namespace mathloom::platform {
 // times more than the work itself. Call once, first thing in the process.
 void keepFreedMemory();
 
+// Hands the freed memory kept above back to the system, wherever it lies in
+// the heap. A walk over the free lists: call it when the process is idle, not
+// between the operations of a burst.
+void returnFreedMemory();
+
 }  // namespace mathloom::platform

@@ -3,6 +3,7 @@
 #include "kernel/result.h"
 #include "shell/bridge_message.h"
 #include "shell/gobject_ptr.h"
+#include "shell/idle_memory.h"
 #include "shell/main_thread.h"
 #include "shell/test_hooks.h"
 
@@ -50,9 +51,11 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
   // Called once, on the call's task (or here when the app is closing). The
   // pending reply is moved out and handed over whole: it must be released on
   // the main thread, never with the task's copy of this function.
+  bridgeCallStarted();
   startBridgeCall(binding->backend, *std::move(call), [pending](std::string answer) mutable {
     postToMainThread([pending = std::move(pending), answer = std::move(answer)] {
       pending->send(answer);
+      bridgeCallAnswered();
       afterBridgeAnswer();
     });
   });

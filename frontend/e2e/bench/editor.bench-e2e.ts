@@ -5,7 +5,7 @@
 
 import { readdirSync, readFileSync } from 'node:fs';
 import { afterAll, beforeAll, it } from 'vitest';
-import { reportTimes } from '../../bench/stats';
+import { loadAverage, reportTimes } from '../../bench/stats';
 import { doubleClickToEdit } from '../editMode';
 import { openNoteRoute, writeNote, type NoteFile } from '../editorPage';
 import { appBinary, launchApp, type RunningApp } from '../harness';
@@ -103,30 +103,47 @@ async function keystrokes(note: NoteFile & { editedId: number }, label: string) 
   await doubleClickToEdit(b, field, `#block-${note.editedId} [contenteditable="true"]`, 60_000);
   const times = await typeAndTime(60);
   reportTimes(`editor keystroke to painted frame, ${label} (WebKit)`, times.slice(10));
-  // The yardstick: a plain editable element with the same text, in the same page.
+  // The yardstick: a plain editable element with the same text in the same
+  // place, under the field in the note's card, styled as a block's text, so
+  // that the engine lays out and paints the same page around both.
   const text = await b.execute((id: number) => document.querySelector(`#block-${id} [contenteditable="true"]`)!.textContent, note.editedId);
-  await b.$('.canvas-end').click();
-  await b.execute((content: string) => {
-    const plain = document.createElement('div');
-    plain.id = 'plain-yardstick';
-    plain.contentEditable = 'true';
-    plain.textContent = content ?? '';
-    Object.assign(plain.style, { position: 'fixed', top: '60px', left: '260px', width: '600px', background: 'white', zIndex: '50' });
-    document.body.appendChild(plain);
-    plain.focus();
-    const range = document.createRange();
-    range.selectNodeContents(plain);
-    range.collapse(false);
-    getSelection()!.removeAllRanges();
-    getSelection()!.addRange(range);
-  }, text);
+  // Escape ends the edit and leaves the block where it is (a formula preview at the caret takes the first one).
+  const editable = `#block-${note.editedId} [contenteditable="true"]`;
+  await b.waitUntil(async () => {
+    await b.keys('Escape');
+    return !(await b.$(editable).isExisting());
+  });
+  // The typed text is saved first, so that the save does not fall among the yardstick's keystrokes.
+  await b.$('.save-dot.saved').waitForExist({ timeout: 60_000 });
+  await b.execute(
+    (content: string, id: number) => {
+      const plain = document.createElement('div');
+      plain.id = 'plain-yardstick';
+      plain.className = 'box-content';
+      plain.contentEditable = 'true';
+      plain.textContent = content ?? '';
+      document.querySelector(`#block-${id} .rich-text-field`)!.after(plain);
+      plain.focus();
+      const range = document.createRange();
+      range.selectNodeContents(plain);
+      range.collapse(false);
+      getSelection()!.removeAllRanges();
+      getSelection()!.addRange(range);
+    },
+    text,
+    note.editedId,
+  );
   const plainTimes = await typeAndTime(60);
-  reportTimes(`plain contenteditable keystroke to painted frame, same text, ${label} page (WebKit)`, plainTimes.slice(10));
+  reportTimes(`plain contenteditable keystroke to painted frame, same text in the same card, ${label} (WebKit)`, plainTimes.slice(10));
   await b.execute(() => document.getElementById('plain-yardstick')?.remove());
 }
 
-/** Proportional set size of the app and its WebKit helper processes, in MB. */
-function appPssMb(): number {
+/**
+ * Proportional set size of the app process and of its WebKit helper
+ * processes, in MB, and the memory only they hold: the shared libraries'
+ * part of PSS changes with whatever else runs on the machine.
+ */
+function appPssMb(): { app: number; web: number; private: number } {
   const pids = readdirSync('/proc').filter((d) => /^\d+$/.test(d));
   const parentOf = new Map<string, string>();
   for (const pid of pids) {
@@ -150,25 +167,53 @@ function appPssMb(): number {
     grew = false;
     for (const [pid, parent] of parentOf) if (family.has(parent) && !family.has(pid)) family.add(pid), (grew = true);
   }
-  let kb = 0;
+  const kb = { app: 0, web: 0, private: 0 };
+  const field = (rollup: string, name: string) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm').exec(rollup)?.[1] ?? 0);
   for (const pid of family) {
     try {
-      const match = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-      if (match) kb += Number(match[1]);
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      kb[mine.includes(pid) ? 'app' : 'web'] += field(rollup, 'Pss');
+      kb.private += field(rollup, 'Private_Clean') + field(rollup, 'Private_Dirty');
     } catch {
       // gone
     }
   }
-  return kb / 1024;
+  return { app: kb.app / 1024, web: kb.web / 1024, private: kb.private / 1024 };
+}
+
+/**
+ * The memory the app holds once it has settled, not what a moment after
+ * opening happens to hold: garbage of the opening (the answer's text, the
+ * parse) stays until the engine's collector runs, and the app returns the
+ * memory it freed once the bridge has been quiet. Read each second until the
+ * figure has held still for a while.
+ */
+async function settledPss(label: string): Promise<void> {
+  const STEADY_READINGS = 8;
+  const readings: number[] = [];
+  let last = appPssMb();
+  for (const deadline = Date.now() + 90_000; Date.now() < deadline; ) {
+    last = appPssMb();
+    readings.push(last.app + last.web);
+    const recent = readings.slice(-STEADY_READINGS);
+    if (recent.length === STEADY_READINGS && Math.max(...recent) - Math.min(...recent) < 1) break;
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+  const total = last.app + last.web;
+  process.stdout.write(
+    `bench editor memory (PSS, app + web processes, settled), ${label}: ${total.toFixed(1)} MB ` +
+      `(app ${last.app.toFixed(1)} MB, web ${last.web.toFixed(1)} MB, private to them ${last.private.toFixed(1)} MB; ` +
+      `${readings[0].toFixed(1)} MB at once; load average ${loadAverage()})\n`,
+  );
 }
 
 it('opens a 2,000-block note, holds it in memory, and types in it', async () => {
   await openNoteRoute(app.browser, empty.fileId, '.canvas .empty-hint');
-  process.stdout.write(`bench editor memory (PSS, app + web processes), empty note: ${appPssMb().toFixed(1)} MB\n`);
+  await settledPss('empty note');
   const opens: number[] = [];
   for (let i = 0; i < 6; i++) opens.push(await openTime(big.fileId));
   reportTimes('editor open 2,000-block note to first card painted (WebKit)', opens.slice(1));
-  process.stdout.write(`bench editor memory (PSS, app + web processes), 2,000-block note: ${appPssMb().toFixed(1)} MB\n`);
+  await settledPss('2,000-block note');
   await installKeyTimer();
   await keystrokes(big, '2,000-block note');
   await keystrokes(small, '20-block note');

@@ -128,7 +128,10 @@ describe('block history', () => {
     const loaded = [para(1, 'original')];
     const { store, edit } = storeAt([]);
     store.resetBlocks(loaded);
-    (loaded[0] as { content: string }).content = 'changed by the caller';
+    // The loaded list is taken over frozen: the caller can no longer change it.
+    expect(() => {
+      (loaded[0] as { content: string }).content = 'changed by the caller';
+    }).toThrow(TypeError);
     expect(store.blocks[0].content).toBe('original');
     edit('edited');
     expect(() => {

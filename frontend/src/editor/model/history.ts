@@ -37,7 +37,7 @@ export class BlockStore {
     initial: BlockList = [],
     private readonly now: () => number = Date.now,
   ) {
-    this.current = { blocks: deepFreeze(structuredClone(initial)), canUndo: false, canRedo: false };
+    this.current = { blocks: deepFreeze(initial), canUndo: false, canRedo: false };
   }
 
   get blocks(): BlockList {
@@ -83,12 +83,17 @@ export class BlockStore {
     this.publish(entry);
   };
 
-  /** Takes a loaded list with an empty history. The list is copied, so the caller's objects stay its own. */
+  /**
+   * Takes a loaded list with an empty history. The list itself is kept and
+   * frozen in place, not copied: a long note's images would otherwise be held
+   * twice while the copy is made, and the caller (which has just read the list)
+   * has no use for objects of its own.
+   */
   resetBlocks = (list: BlockList): void => {
     this.undoStack = [];
     this.redoStack = [];
     this.lastChangeAt = 0;
-    this.publish(deepFreeze(structuredClone(list)));
+    this.publish(deepFreeze(list));
   };
 
   private publish(blocks: BlockList): void {
