@@ -60,10 +60,8 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
   // Placed before it is painted: downward if it fits, else upward.
   useLayoutEffect(() => {
     const menu = menuRef.current;
-    if (!open || !menu) {
-      setAbove(false);
-      return;
-    }
+    // Placed anew at every opening; a closed menu (every card's, most of the time) costs nothing here.
+    if (!open || !menu) return;
     const area = scrollRootOf(menu)?.getBoundingClientRect();
     const visibleTop = Math.max(0, area?.top ?? 0) + EDGE_MARGIN_PX;
     const visibleBottom = Math.min(window.innerHeight, area?.bottom ?? Infinity) - EDGE_MARGIN_PX;
