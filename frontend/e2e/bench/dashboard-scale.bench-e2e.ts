@@ -53,21 +53,47 @@ async function firstScreen(app: RunningApp): Promise<[number, number]> {
   });
 }
 
-/** Pages down one screen a frame until the end, as a held Page Down does; answers ms until the last card is painted. */
-const scrollToEnd = (app: RunningApp) =>
-  app.browser.executeAsync((done: (ms: number) => void) => {
+type ScrollResult = [ms: number, pages: number];
+
+/**
+ * Pages down one screen a frame until the end, as a held Page Down does;
+ * answers ms until the last card is painted, and the pages turned. The page
+ * scrolls on its own and is asked for the result now and then: on a loaded
+ * machine the scroll outlasts a single driver request.
+ */
+async function scrollToEnd(app: RunningApp): Promise<ScrollResult> {
+  const { browser } = app;
+  await browser.execute(() => {
     const main = document.querySelector<HTMLElement>('.dashboard-main')!;
+    const page = window as unknown as { scrollResult?: ScrollResult };
+    delete page.scrollResult;
     main.scrollTop = 0;
     const start = performance.now();
+    let pages = 0;
     const step = () => {
       const atEnd = main.scrollTop + main.clientHeight >= main.scrollHeight - 1;
       const last = document.querySelector('.card-grid')!.lastElementChild;
-      if (atEnd && last && last.getBoundingClientRect().bottom <= main.getBoundingClientRect().bottom + 1) return done(performance.now() - start);
+      if (atEnd && last && last.getBoundingClientRect().bottom <= main.getBoundingClientRect().bottom + 1) {
+        page.scrollResult = [performance.now() - start, pages];
+        return;
+      }
       main.scrollTop += main.clientHeight;
+      pages++;
       requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
   });
+  let result: ScrollResult | undefined;
+  await browser.waitUntil(
+    async () => {
+      const answer: unknown = await browser.execute(() => (window as unknown as { scrollResult?: ScrollResult }).scrollResult);
+      if (Array.isArray(answer)) result = [Number(answer[0]), Number(answer[1])];
+      return result !== undefined;
+    },
+    { timeout: 1_500_000, interval: 1000, timeoutMsg: 'the dashboard did not reach its end' },
+  );
+  return result!;
+}
 
 /** Types into the search box as the keyboard does and answers ms until the frame after the grid changed. */
 const keystroke = (app: RunningApp, text: string) =>
@@ -152,12 +178,20 @@ it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
       reportTimes(`dashboard first screen, ${notes} notes, page start to previews in view typeset (WebKit)`, previews);
       firstScreens.set(notes, median(previews));
 
-      const scroll = await scrollToEnd(app);
+      // One page a frame at best: the idle frame rate says how far the scroll is from that floor.
+      const frames: number[] = [];
+      for (let i = 0; i < ROUNDS; i++) frames.push(await idleFrame(app));
+      const frame = median(frames);
+      const [scroll, pages] = await scrollToEnd(app);
       const memory = webProcessMegabytes(app);
       const drawn = await browser.execute(() => document.querySelectorAll('.card').length);
       console.log(
         `bench dashboard scroll to the end, ${notes} notes: ${(scroll / 1000).toFixed(2)} s (target <= 10 s at 10000), ` +
           `web process ${memory.toFixed(0)} MB after it (target <= 400 MB at 10000), ${drawn} cards in the page (load average ${loadAverage()})`,
+      );
+      console.log(
+        `bench dashboard scroll to the end, ${notes} notes: ${pages} pages, ${(scroll / pages).toFixed(1)} ms a page ` +
+          `against an idle frame of ${frame.toFixed(1)} ms (yardstick: one page a frame is the floor)`,
       );
 
       const typing: number[] = [];
@@ -185,4 +219,4 @@ it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
   }
   const ratio = firstScreens.get(10_000)! / firstScreens.get(1000)!;
   console.log(`bench dashboard first screen, 10000 against 1000 notes: ${ratio.toFixed(2)}x (target <= 1.3x) (load average ${loadAverage()})`);
-}, 1_800_000);
+}, 3_600_000);

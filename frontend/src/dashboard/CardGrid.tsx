@@ -13,7 +13,7 @@ import { ImportIcon, NewNoteIcon } from './icons';
 import { scrollRootOf } from './scrollRoot';
 import type { DashboardActions } from './useDashboardActions';
 
-/** Cards drawn before the grid has measured itself, and always where nothing is laid out. */
+/** Cards drawn where nothing is laid out, so the grid cannot measure itself. */
 export const UNMEASURED_CARDS = 120;
 
 interface CardGridProps {
@@ -111,7 +111,10 @@ const sameWindow = (a: GridWindow, b: GridWindow) =>
 /** The cards to draw for the current scroll position, kept up to date as the user scrolls, resizes or moves the focus. */
 function useGridWindow(count: number) {
   const gridRef = useRef<HTMLDivElement>(null);
-  const [shown, setShown] = useState<GridWindow>(() => ({ start: 0, end: Math.min(count, UNMEASURED_CARDS), padTop: 0, padBottom: 0 }));
+  // The first render draws one card: its size, measured before the first
+  // paint, tells how many fit, and the grid draws just those. A large
+  // library's first screen lays out no cards it does not show.
+  const [shown, setShown] = useState<GridWindow>(() => ({ start: 0, end: Math.min(count, 1), padTop: 0, padBottom: 0 }));
   const current = useRef(shown);
   current.current = shown;
   const countRef = useRef(count);

@@ -102,10 +102,8 @@ export function CardMenu({ items, cardRef }: { items: MenuItem[]; cardRef: RefOb
   useLayoutEffect(() => {
     const menu = menuRef.current;
     const card = cardRef.current;
-    if (!opening || !menu) {
-      setAbove(false);
-      return;
-    }
+    // Placed anew at every opening; a closed menu (every card's, most of the time) costs nothing here.
+    if (!opening || !menu) return;
     card?.classList.add('menu-open');
     const area = visibleArea(menu);
     const rect = menu.getBoundingClientRect();

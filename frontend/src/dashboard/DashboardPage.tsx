@@ -107,7 +107,13 @@ function Dashboard() {
     if (loading || restored.current) return;
     restored.current = true;
     const main = mainRef.current;
-    if (returnPosition && main) main.scrollTop = returnPosition.scrollTop;
+    if (returnPosition && main) {
+      const top = returnPosition.scrollTop;
+      main.scrollTop = top;
+      // The grid may not have taken its full height yet (it measures itself
+      // after its first card is drawn); it has by the next frame, before paint.
+      if (main.scrollTop !== top) requestAnimationFrame(() => (main.scrollTop = top));
+    }
     restoreScroll(main);
   }, [loading, returnPosition]);
 

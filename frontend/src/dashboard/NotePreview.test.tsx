@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { NotePreview } from './NotePreview';
-import { cachedPreview, clearPreviewCache, keepPreview, PREVIEW_CACHE_ENTRIES } from './previewCache';
+import { cachedPreview, clearPreviewCache, keepPreview, PREVIEW_CACHE_ENTRIES, PREVIEW_CACHE_MARKUP } from './previewCache';
 import { cleanup, render, waitUntil } from '../testing/render';
 
 afterEach(async () => {
@@ -95,6 +95,7 @@ describe('NotePreview', () => {
     kept.innerHTML = '<span class="katex">kept copy</span>';
     keepPreview('<p>$a^2$</p>', kept);
     const again = await render(<NotePreview html="<p>$a^2$</p>" />);
+    await typeset(again.container.querySelector('.note-card-preview')!);
     expect(again.container.querySelector('.note-card-preview')!.textContent).toBe('kept copy');
 
     const changed = await render(<NotePreview html="<p>$b^2$ changed</p>" />);
@@ -102,6 +103,18 @@ describe('NotePreview', () => {
     await typeset(preview);
     expect(preview.querySelector('.katex')).not.toBeNull();
     expect(cachedPreview('<p>$b^2$ changed</p>')!.textContent).toBe(preview.textContent);
+  });
+
+  it('typesets only the beginning a card can show', async () => {
+    const paragraphs = Array.from({ length: 40 }, (_, i) => `<p>Paragraph ${i} with $x_{${i}}$ and some words to fill a line</p>`);
+    const { container } = await render(<NotePreview html={paragraphs.join('')} />);
+    const preview = container.querySelector('.note-card-preview')!;
+    await typeset(preview);
+    expect(preview.textContent).toMatch(/^Paragraph 0 with/);
+    const shown = preview.querySelectorAll('p').length;
+    expect(shown).toBeGreaterThan(3);
+    expect(shown).toBeLessThan(40);
+    expect(preview.querySelectorAll('.katex')).toHaveLength(shown);
   });
 });
 
@@ -122,5 +135,19 @@ describe('previewCache', () => {
     expect(cachedPreview('oldest')!.textContent).toBe('0');
     expect(cachedPreview('html 1')).toBeNull();
     expect(cachedPreview('html 2')!.textContent).toBe('2');
+  });
+
+  it('forgets the least recently used previews once their typeset markup passes the budget', () => {
+    const large = (text: string) => {
+      const element = document.createElement('div');
+      // A third of the budget each: three fit, a fourth pushes the oldest out.
+      element.innerHTML = `<span class="katex">${text}${'x'.repeat(PREVIEW_CACHE_MARKUP / 3 - 40)}</span>`;
+      return element;
+    };
+    for (const name of ['a', 'b', 'c']) keepPreview(name, large(name));
+    expect(cachedPreview('a')).not.toBeNull();
+    keepPreview('d', large('d'));
+    expect(cachedPreview('b')).toBeNull();
+    for (const name of ['a', 'c', 'd']) expect(cachedPreview(name)!.textContent!.startsWith(name)).toBe(true);
   });
 });

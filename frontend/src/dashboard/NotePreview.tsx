@@ -1,12 +1,13 @@
 // The preview area of a note card: the cleaned preview HTML with its
 // mathematics typeset. The work is done only once the card comes near the
 // visible part of the page, so a library of thousands of notes opens quickly,
-// and in short slices, so a scroll jump never holds the page. A preview typeset
-// once is kept (previewCache.ts) and shown again at once.
+// and in short slices, so a scroll jump never holds the page. Only the
+// beginning a card can show is typeset. A preview typeset once is kept
+// (previewCache.ts) and shown again by copying it.
 
 import { memo, useEffect, useRef } from 'react';
 import { cachedPreview, keepPreview } from './previewCache';
-import { sanitizePreview } from './previewHtml';
+import { sanitizePreview, trimPreview } from './previewHtml';
 import { scrollRootOf } from './scrollRoot';
 import { queuePreviewWork } from './previewQueue';
 import { typesetPreview } from './typesetPreview';
@@ -61,13 +62,15 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
     if (!element) return;
     let withdraw = () => {};
     const stopWatching = whenVisible(element, () => {
-      const kept = cachedPreview(html);
-      if (kept) {
-        element.replaceChildren(kept);
-        return;
-      }
+      // Kept previews come back in slices too: after a jump, a screen of them
+      // copied at once would hold the page as long as typesetting does.
       withdraw = queuePreviewWork(() => {
-        element.replaceChildren(sanitizePreview(html));
+        const kept = cachedPreview(html);
+        if (kept) {
+          element.replaceChildren(kept);
+          return;
+        }
+        element.replaceChildren(trimPreview(sanitizePreview(html)));
         try {
           typesetPreview(element);
           keepPreview(html, element);
@@ -82,6 +85,13 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
       withdraw();
     };
   }, [html]);
+
+  // A card scrolled out of the drawn rows lets its typeset formulas go at
+  // once, rather than whenever the engine collects the card's element.
+  useEffect(() => {
+    const element = ref.current;
+    return () => element?.replaceChildren();
+  }, []);
 
   return <div ref={ref} className="note-card-preview" />;
 });

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { queuePreviewWork, SLICE_MS } from './previewQueue';
-import { waitUntil } from '../testing/render';
+import { nextFrame, waitUntil } from '../testing/render';
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -41,5 +41,21 @@ describe('preview work queue', () => {
     withdraw();
     await waitUntil(() => ran.length > 0, 'the kept work ran');
     expect(ran).toEqual(['kept']);
+  });
+
+  it('waits while the page scrolls and runs once a frame passes without a scroll', async () => {
+    const ran: string[] = [];
+    // Scroll events far more often than frames: every frame sees one.
+    const scrolling = setInterval(() => document.dispatchEvent(new Event('scroll')), 1);
+    try {
+      document.dispatchEvent(new Event('scroll'));
+      queuePreviewWork(() => ran.push('typeset'));
+      for (let frame = 0; frame < 4; frame++) await nextFrame();
+      expect(ran).toEqual([]);
+    } finally {
+      clearInterval(scrolling);
+    }
+    await waitUntil(() => ran.length > 0, 'the work ran once the scrolling stopped');
+    expect(ran).toEqual(['typeset']);
   });
 });

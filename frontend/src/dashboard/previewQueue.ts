@@ -2,16 +2,29 @@
 // cards come into view at once, and typesetting them in one go would hold the
 // page for half a second. Each slice runs queued previews for a few
 // milliseconds, then gives the page back (input, painting) before the next.
+// While the page is scrolling the queue waits: the cards flown past are gone
+// before their previews could be seen, and each frame of a fast scroll has
+// a screen of new cards to lay out and paint already.
 
 /** How long one slice may run; well under a frame, so input is answered between slices. */
 export const SLICE_MS = 8;
 
 const queue = new Set<() => void>();
 let scheduled = false;
+/** A scroll event came since the queue last looked. */
+let scrolled = false;
 
 // A message posted to ourselves runs as the next task, without the clamping of nested timers.
 const channel = typeof MessageChannel === 'undefined' ? null : new MessageChannel();
 if (channel) channel.port1.onmessage = () => runSlice();
+
+// Scroll events do not bubble, but every one of them passes the document on its way down.
+if (typeof document !== 'undefined') {
+  document.addEventListener('scroll', () => (scrolled = true), { capture: true, passive: true });
+}
+
+const nextFrame = (then: () => void) =>
+  typeof requestAnimationFrame === 'function' ? requestAnimationFrame(then) : setTimeout(then, 16);
 
 function schedule() {
   if (scheduled) return;
@@ -20,7 +33,21 @@ function schedule() {
   else setTimeout(runSlice, 0);
 }
 
+/** Runs once a whole frame has passed without scrolling: scroll events are dispatched before a frame's callbacks. */
+function afterScrolling() {
+  scrolled = false;
+  nextFrame(() => {
+    scheduled = false;
+    if (scrolled) afterScrolling();
+    else schedule();
+  });
+}
+
 function runSlice() {
+  if (scrolled) {
+    afterScrolling();
+    return;
+  }
   scheduled = false;
   const end = performance.now() + SLICE_MS;
   for (const job of queue) {
