@@ -98,17 +98,17 @@ std::string openFileFromLibrary(Store& store, const OperationArgs& args) {
   // The note itself was read; failing to record when is not worth refusing it.
   (void)saveLibrary(*library);
   std::string out = R"({"success":true,"fileId":)";
-  appendJsonString(out, doc->fileId);
+  appendAnswerString(out, doc->fileId);
   out += R"(,"name":)";
-  appendJsonString(out, entry->name);
+  appendAnswerString(out, entry->name);
   out += R"(,"path":)";
-  appendJsonString(out, entry->path);
+  appendAnswerString(out, entry->path);
   out += R"(,"savedAt":)";
-  appendJsonString(out, doc->savedAt);
+  appendAnswerString(out, doc->savedAt);
   out += R"(,"settings":)";
-  appendJsonValue(out, settingsJson(doc->settings), 0);
+  appendAnswerValue(out, settingsJson(doc->settings));
   out += R"(,"blocks":)";
-  appendJsonValue(out, doc->blocks, 0);
+  appendAnswerValue(out, doc->blocks);
   out += '}';
   return out;
 }

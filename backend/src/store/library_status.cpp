@@ -50,16 +50,16 @@ std::string libraryAnswerText(const Library& library) {
   std::size_t size = 64;
   for (const auto& f : library.folders) size += 96 + f.id.size() + f.name.size();
   for (const auto& f : library.files) size += 160 + f.id.size() + f.name.size() + f.path.size() + f.preview.size();
-  out.reserve(size + size / 8);  // room for escapes
+  out.reserve(size + size / 16);  // room for escapes
   const auto text = [&](std::string_view key, std::string_view value) {
-    appendJsonString(out, key);
+    appendAnswerString(out, key);
     out += ':';
-    appendJsonString(out, value);
+    appendAnswerString(out, value);
   };
   const auto optional = [&](std::string_view key, const std::optional<std::string>& value) {
-    appendJsonString(out, key);
+    appendAnswerString(out, key);
     out += ':';
-    if (value) appendJsonString(out, *value);
+    if (value) appendAnswerString(out, *value);
     else out += "null";
   };
   out += R"({"success":true,"folders":[)";
