@@ -139,16 +139,29 @@ std::expected<void, std::string> saveLibrary(const Library& library) {
   return platform::writeFileAtomic(path, encodeLibrary(library), "library-", ".json.tmp");
 }
 
+namespace {
+
+// Writes the index text with the value between `begin` and `end` replaced by the string `value`.
+std::expected<void, std::string> saveWithValueReplaced(std::string_view text, std::size_t begin, std::size_t end,
+                                                       std::string_view value, std::string_view member) {
+  if (end <= begin || end > text.size()) return std::unexpected("the entry has no " + std::string(member) + " to replace");
+  std::string out;
+  out.reserve(text.size() + value.size());
+  out.append(text.substr(0, begin));
+  appendJsonString(out, value);
+  out.append(text.substr(end));
+  return platform::writeFileAtomic(libraryIndexPath(), out, "library-", ".json.tmp");
+}
+
+}  // namespace
+
 std::expected<void, std::string> savePreviewInIndex(std::string_view text, const IndexEntry& entry,
                                                     std::string_view preview) {
-  if (entry.previewEnd <= entry.previewBegin || entry.previewEnd > text.size())
-    return std::unexpected("the entry has no preview to replace");
-  std::string out;
-  out.reserve(text.size() + preview.size());
-  out.append(text.substr(0, entry.previewBegin));
-  appendJsonString(out, preview);
-  out.append(text.substr(entry.previewEnd));
-  return platform::writeFileAtomic(libraryIndexPath(), out, "library-", ".json.tmp");
+  return saveWithValueReplaced(text, entry.previewBegin, entry.previewEnd, preview, "preview");
+}
+
+std::expected<void, std::string> saveNameInIndex(std::string_view text, const IndexEntry& entry, std::string_view name) {
+  return saveWithValueReplaced(text, entry.nameBegin, entry.nameEnd, name, "name");
 }
 
 std::string uniqueName(const std::string& name, const std::vector<std::string>& siblings) {

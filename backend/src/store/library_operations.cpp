@@ -12,6 +12,7 @@
 #include "kernel/result.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/regular_files.h"
 #include "store/document_file.h"
 #include "store/library.h"
 #include "store/library_change.h"
@@ -155,10 +156,23 @@ Json deleteFolder(Store& store, const OperationArgs& args) {
   return okResult();
 }
 
+// Renaming one note among thousands replaces its name in the index text
+// and keeps the rest byte for byte, rather than decoding and encoding every
+// entry. An index this cannot use (unreadable, damaged, the note listed
+// twice or not at all) takes the long way round, which also moves a damaged
+// one aside.
 Json renameFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const std::string name = args.shortText(1, kMaxNameBytes);
-  return changeLibrary(store, [&](Library& library) {
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
+  if (auto text = platform::readRegularFile(libraryIndexPath())) {
+    const auto found = findIndexEntry(*text, id);
+    if (found && *found && (*found)->nameEnd > (*found)->nameBegin) {
+      if (auto saved = saveNameInIndex(*text, **found, name); !saved) return errorResult(saved.error());
+      return okResult();
+    }
+  }
+  return changeLibraryLocked([&](Library& library) {
     if (LibraryFile* entry = library.findFile(id)) entry->name = name;
     return okResult();
   });
