@@ -77,22 +77,12 @@ struct LoadOutcome {
 };
 
 LoadOutcome loadIndex() {
-  const fs::path path = libraryIndexPath();
-  std::expected<std::string, std::string> text;
-  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    text = platform::readRegularFile(path);
-    if (text) break;
-    std::this_thread::sleep_for(kReadRetryWait);
-  }
-  if (!text) {
-    if (platform::isAbsent(path)) return {};
-    return {{}, text.error()};
-  }
-  auto decoded = decodeLibrary(*text);
+  auto text = readIndexText();
+  if (!text) return {{}, text.error()};
+  if (!*text) return {};
+  auto decoded = decodeLibrary(**text);
   if (decoded) return {std::move(*decoded), std::nullopt};
-  // Keep the damaged index for the user to recover; the next save starts afresh.
-  const fs::path backup = path.string() + ".bak";
-  if (auto moved = platform::renameFile(path, backup); !moved)
+  if (auto moved = setDamagedIndexAside(); !moved)
     return {{}, "the index is damaged (" + decoded.error() + ") and " + moved.error()};
   return {};
 }
@@ -100,6 +90,24 @@ LoadOutcome loadIndex() {
 }  // namespace
 
 fs::path libraryIndexPath() { return dataDir() / "library.json"; }
+
+std::expected<std::optional<std::string>, std::string> readIndexText() {
+  const fs::path path = libraryIndexPath();
+  std::expected<std::string, std::string> text;
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    text = platform::readRegularFile(path);
+    if (text) return std::move(*text);
+    std::this_thread::sleep_for(kReadRetryWait);
+  }
+  if (platform::isAbsent(path)) return std::nullopt;
+  return std::unexpected(text.error());
+}
+
+std::expected<void, std::string> setDamagedIndexAside() {
+  // Kept for the user to recover; the next save starts afresh.
+  const fs::path path = libraryIndexPath();
+  return platform::renameFile(path, path.string() + ".bak");
+}
 fs::path libraryFilesDir() { return dataDir() / "files"; }
 
 LibraryFile* Library::findFile(std::string_view id) {

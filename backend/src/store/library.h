@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,19 @@ std::expected<void, std::string> saveNameInIndex(std::string_view text, const In
 // cannot be read. An index that does not decode is moved aside to
 // "library.json.bak" first. Never fails.
 Library loadLibrary();
+
+// The pieces of loading, for readers that go through the entries once
+// without keeping them: the index text (none when there is no index; a
+// failed read is tried again a few times), and moving a damaged index aside.
+std::expected<std::optional<std::string>, std::string> readIndexText();
+std::expected<void, std::string> setDamagedIndexAside();
+
+// Hands every folder and note of the index text to the visitors in the
+// order of the text, each entry in storage the next one reuses, reading by
+// the rules of decodeLibrary; false where that fails (the visitors may have
+// been handed part of the entries by then).
+bool visitIndex(std::string_view text, const std::function<void(const LibraryFolder&)>& folder,
+                const std::function<void(const LibraryFile&)>& file);
 
 // For a load-change-save cycle: like loadLibrary, but fails when an index
 // exists that could not be read, or that did not decode and could not be

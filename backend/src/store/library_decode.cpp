@@ -143,6 +143,13 @@ std::expected<Library, std::string> decodeLibrary(std::string_view text) {
   return library;
 }
 
+bool visitIndex(std::string_view text, const std::function<void(const LibraryFolder&)>& folder,
+                const std::function<void(const LibraryFile&)>& file) {
+  return walkIndex(
+      text, [&](JsonCursor& in, LibraryFolder& f) { return decodeFolder(in, f) && (folder(f), true); },
+      [&](JsonCursor& in, LibraryFile& f) { return decodeFile(in, f) && (file(f), true); });
+}
+
 std::expected<std::optional<IndexEntry>, std::string> findIndexEntry(std::string_view text, std::string_view id) {
   std::optional<IndexEntry> found;
   bool repeated = false;

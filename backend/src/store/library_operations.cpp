@@ -43,7 +43,7 @@ void deleteDocument(const std::string& path) {
 
 std::string getLibrary(Store& store, const OperationArgs&) {
   platform::SharedFileLock lock(store.libMu, libraryIndexPath());
-  return libraryAnswerText(loadLibrary());
+  return libraryAnswerText();
 }
 
 Json createFile(Store& store, const OperationArgs& args) {

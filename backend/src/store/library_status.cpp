@@ -43,60 +43,77 @@ class MissingCheck {
   std::unordered_set<std::string, Hash, std::equal_to<>> present_;
 };
 
+void appendText(std::string& out, std::string_view key, std::string_view value) {
+  appendAnswerString(out, key);
+  out += ':';
+  appendAnswerString(out, value);
+}
+
+void appendOptional(std::string& out, std::string_view key, const std::optional<std::string>& value) {
+  appendAnswerString(out, key);
+  out += ':';
+  if (value) appendAnswerString(out, *value);
+  else out += "null";
+}
+
+void appendFolder(std::string& out, const LibraryFolder& f) {
+  out += out.empty() ? "{" : ",{";
+  appendText(out, "id", f.id);
+  out += ',';
+  appendText(out, "name", f.name);
+  out += ',';
+  appendOptional(out, "parentId", f.parentId);
+  if (!f.updatedAt.empty()) {
+    out += ',';
+    appendText(out, "updatedAt", f.updatedAt);
+  }
+  out += '}';
+}
+
+void appendFile(std::string& out, const LibraryFile& f, bool missing) {
+  out += out.empty() ? "{" : ",{";
+  appendText(out, "id", f.id);
+  out += ',';
+  appendText(out, "name", f.name);
+  out += ',';
+  appendText(out, "path", f.path);
+  out += ',';
+  appendOptional(out, "folderId", f.folderId);
+  out += ',';
+  appendText(out, "addedAt", f.addedAt);
+  out += ',';
+  appendText(out, "lastOpenedAt", f.lastOpenedAt);
+  out += ',';
+  appendText(out, "preview", f.preview);
+  out += missing ? R"(,"missing":true})" : R"(,"missing":false})";
+}
+
 }  // namespace
 
-std::string libraryAnswerText(const Library& library) {
-  std::string out;
-  std::size_t size = 64;
-  for (const auto& f : library.folders) size += 96 + f.id.size() + f.name.size();
-  for (const auto& f : library.files) size += 160 + f.id.size() + f.name.size() + f.path.size() + f.preview.size();
-  out.reserve(size + size / 16);  // room for escapes
-  const auto text = [&](std::string_view key, std::string_view value) {
-    appendAnswerString(out, key);
-    out += ':';
-    appendAnswerString(out, value);
-  };
-  const auto optional = [&](std::string_view key, const std::optional<std::string>& value) {
-    appendAnswerString(out, key);
-    out += ':';
-    if (value) appendAnswerString(out, *value);
-    else out += "null";
-  };
-  out += R"({"success":true,"folders":[)";
-  for (std::size_t i = 0; i < library.folders.size(); ++i) {
-    const auto& f = library.folders[i];
-    out += i ? ",{" : "{";
-    text("id", f.id);
-    out += ',';
-    text("name", f.name);
-    out += ',';
-    optional("parentId", f.parentId);
-    if (!f.updatedAt.empty()) {
-      out += ',';
-      text("updatedAt", f.updatedAt);
+std::string libraryAnswerText() {
+  std::string folders;
+  std::string files;
+  auto text = readIndexText();
+  if (text && *text) {
+    // The answer is about as long as the index.
+    files.reserve((*text)->size() + (*text)->size() / 16);
+    const MissingCheck isMissing;
+    const bool read = visitIndex(
+        **text, [&](const LibraryFolder& f) { appendFolder(folders, f); },
+        [&](const LibraryFile& f) { appendFile(files, f, isMissing(f.path)); });
+    if (!read) {
+      // Read as an empty library, as loadLibrary does.
+      folders.clear();
+      files.clear();
+      (void)setDamagedIndexAside();
     }
-    out += '}';
   }
+  std::string out;
+  out.reserve(48 + folders.size() + files.size());
+  out += R"({"success":true,"folders":[)";
+  out += folders;
   out += R"(],"files":[)";
-  const MissingCheck isMissing;
-  for (std::size_t i = 0; i < library.files.size(); ++i) {
-    const auto& f = library.files[i];
-    out += i ? ",{" : "{";
-    text("id", f.id);
-    out += ',';
-    text("name", f.name);
-    out += ',';
-    text("path", f.path);
-    out += ',';
-    optional("folderId", f.folderId);
-    out += ',';
-    text("addedAt", f.addedAt);
-    out += ',';
-    text("lastOpenedAt", f.lastOpenedAt);
-    out += ',';
-    text("preview", f.preview);
-    out += isMissing(f.path) ? R"(,"missing":true})" : R"(,"missing":false})";
-  }
+  out += files;
   out += "]}";
   return out;
 }
