@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { LibraryProvider, useLibrary, type LibraryState } from './LibraryProvider';
+import { LibraryProvider, RELOAD_AFTER_CHANGE_MS, useLibrary, type LibraryState } from './LibraryProvider';
 import { folder, installFakeLibrary, note } from './fakeLibrary';
 import { installFakeBridge } from '../bridge/testing';
-import { cleanup, render, settle } from '../testing/render';
+import { cleanup, render, settle, waitUntil } from '../testing/render';
 import { act } from 'react';
 
 let library: LibraryState;
@@ -121,8 +121,8 @@ describe('LibraryProvider', () => {
     fake.folders.push(folder('f2', 'Outside'));
     fake.files.push(note('n2', 'Outside'));
     const answer = await run(() => member(library));
-    // Some members answer before their reload, which goes on in the background.
-    await settle();
+    // Some members answer before their reload, which follows in the background.
+    await waitUntil(() => library.files.some((f) => f.id === 'n2'), 'the reload showed the outside note');
     expect(fake.bridge.callsOf(operation).at(-1)).toEqual(args);
     if (operation !== 'GetLibrary') expect(answer).toMatchObject({ success: true });
     expect(library.files.some((f) => f.id === 'n2')).toBe(true);
@@ -136,7 +136,7 @@ describe('LibraryProvider', () => {
       fake.bridge.handlers[operation] = () => ({ success: false, error: 'nope' });
       await mount();
       const answer = await run(() => member(library));
-      await settle();
+      await act(() => new Promise((resolve) => setTimeout(resolve, RELOAD_AFTER_CHANGE_MS + 50)));
       if (operation !== 'CreateFile' && operation !== 'CreateFolder') expect(answer).toEqual({ success: false, error: 'nope' });
       expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
     },
@@ -185,7 +185,9 @@ describe('LibraryProvider', () => {
       files: library.files.map((f) => `${f.name} in ${f.folderId ?? 'top'}`),
     });
     check(shown());
-    expect(reloads).toHaveLength(1);
+    // The reload comes a moment later, not on the frames that show the change.
+    expect(reloads).toHaveLength(0);
+    await waitUntil(() => reloads.length === 1, 'the reload started');
     // The backend's own answer wins: here another program also added a note meanwhile.
     fake.files.push(note('n9', 'Outside'));
     await act(async () => reloads[0](undefined));
@@ -193,6 +195,19 @@ describe('LibraryProvider', () => {
     const reloaded = shown();
     expect(reloaded.files).toContain('Outside in top');
     check({ ...reloaded, files: reloaded.files.filter((f) => f !== 'Outside in top') });
+  });
+
+  it('changes in a row share one reload, of both lists when any of them needs both', async () => {
+    const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups'), note('n2', 'Rings')]);
+    await mount();
+    await run(() => library.renameFile('n1', 'Groups II'));
+    await run(() => library.relocateFile('n2', 'f1'));
+    await run(() => library.renameFile('n1', 'Groups III'));
+    fake.folders.push(folder('f2', 'Outside'));
+    await waitUntil(() => library.folders.some((f) => f.id === 'f2'), 'the reload showed the outside folder');
+    await act(() => new Promise((resolve) => setTimeout(resolve, RELOAD_AFTER_CHANGE_MS + 50)));
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(2); // the first load and one reload
+    expect(library.files.map((f) => `${f.name} in ${f.folderId ?? 'top'}`)).toEqual(['Groups III in top', 'Rings in f1']);
   });
 
   it('a reload started before a change is applied does not undo it', async () => {
