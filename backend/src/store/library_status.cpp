@@ -43,47 +43,42 @@ class MissingCheck {
   std::unordered_set<std::string, Hash, std::equal_to<>> present_;
 };
 
+// Members after an entry's first: `,"key":value`.
 void appendText(std::string& out, std::string_view key, std::string_view value) {
+  out += ',';
   appendAnswerString(out, key);
   out += ':';
   appendAnswerString(out, value);
 }
 
 void appendOptional(std::string& out, std::string_view key, const std::optional<std::string>& value) {
+  if (value) return appendText(out, key, *value);
+  out += ',';
   appendAnswerString(out, key);
-  out += ':';
-  if (value) appendAnswerString(out, *value);
-  else out += "null";
+  out += ":null";
+}
+
+// Opens an entry of a list and writes its id, its first member.
+void beginEntry(std::string& out, std::string_view id) {
+  out += out.empty() ? R"({"id":)" : R"(,{"id":)";
+  appendAnswerString(out, id);
 }
 
 void appendFolder(std::string& out, const LibraryFolder& f) {
-  out += out.empty() ? "{" : ",{";
-  appendText(out, "id", f.id);
-  out += ',';
+  beginEntry(out, f.id);
   appendText(out, "name", f.name);
-  out += ',';
   appendOptional(out, "parentId", f.parentId);
-  if (!f.updatedAt.empty()) {
-    out += ',';
-    appendText(out, "updatedAt", f.updatedAt);
-  }
+  if (!f.updatedAt.empty()) appendText(out, "updatedAt", f.updatedAt);
   out += '}';
 }
 
 void appendFile(std::string& out, const LibraryFile& f, bool missing) {
-  out += out.empty() ? "{" : ",{";
-  appendText(out, "id", f.id);
-  out += ',';
+  beginEntry(out, f.id);
   appendText(out, "name", f.name);
-  out += ',';
   appendText(out, "path", f.path);
-  out += ',';
   appendOptional(out, "folderId", f.folderId);
-  out += ',';
   appendText(out, "addedAt", f.addedAt);
-  out += ',';
   appendText(out, "lastOpenedAt", f.lastOpenedAt);
-  out += ',';
   appendText(out, "preview", f.preview);
   out += missing ? R"(,"missing":true})" : R"(,"missing":false})";
 }
