@@ -28,7 +28,7 @@ class PendingReply {
   // Main thread only. Made from the text's bytes, whose size is known: the
   // engine then copies ASCII (nearly all of an answer) as it is, while from a
   // C string it converts the whole text to UTF-16 and back, which for the
-  // library list of ten thousand notes held this thread for 100 ms.
+  // library list of ten thousand notes held this thread for over 100 ms.
   void send(const std::string& answer) {
     const GBytesPtr bytes(g_bytes_new_static(answer.data(), answer.size()));
     const GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_.get(), bytes.get()));

@@ -90,6 +90,7 @@ LoadOutcome loadIndex() {
 }  // namespace
 
 fs::path libraryIndexPath() { return dataDir() / "library.json"; }
+fs::path libraryFilesDir() { return dataDir() / "files"; }
 
 std::expected<std::optional<std::string>, std::string> readIndexText() {
   const fs::path path = libraryIndexPath();
@@ -108,7 +109,6 @@ std::expected<void, std::string> setDamagedIndexAside() {
   const fs::path path = libraryIndexPath();
   return platform::renameFile(path, path.string() + ".bak");
 }
-fs::path libraryFilesDir() { return dataDir() / "files"; }
 
 LibraryFile* Library::findFile(std::string_view id) {
   for (auto& f : files)

@@ -29,7 +29,18 @@ async function run<T>(call: () => Promise<T>): Promise<T> {
   return result;
 }
 
-afterEach(cleanup);
+afterEach(async () => {
+  await cleanup();
+  vi.useRealTimers();
+});
+
+/** Lets `ms` of faked timers pass, then lets what they started (a reload and its answer) finish. */
+async function passTime(ms: number) {
+  await act(async () => {
+    vi.advanceTimersByTime(ms);
+  });
+  await settle();
+}
 
 describe('LibraryProvider', () => {
   it('fails outside its provider with the message naming both', async () => {
@@ -132,11 +143,12 @@ describe('LibraryProvider', () => {
   it.each(members.filter(([, , operation]) => operation !== 'GetLibrary'))(
     '%s answers a failure unchanged and does not reload',
     async (_name, member, operation) => {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
       const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups')]);
       fake.bridge.handlers[operation] = () => ({ success: false, error: 'nope' });
       await mount();
       const answer = await run(() => member(library));
-      await act(() => new Promise((resolve) => setTimeout(resolve, RELOAD_AFTER_CHANGE_MS + 50)));
+      await passTime(RELOAD_AFTER_CHANGE_MS);
       if (operation !== 'CreateFile' && operation !== 'CreateFolder') expect(answer).toEqual({ success: false, error: 'nope' });
       expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
     },
@@ -197,17 +209,23 @@ describe('LibraryProvider', () => {
     check({ ...reloaded, files: reloaded.files.filter((f) => f !== 'Outside in top') });
   });
 
-  it('changes in a row share one reload, of both lists when any of them needs both', async () => {
+  it('reloads a moment after the last of several changes in a row, once, both lists when any change needs both', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups'), note('n2', 'Rings')]);
     await mount();
     await run(() => library.renameFile('n1', 'Groups II'));
+    await passTime(RELOAD_AFTER_CHANGE_MS - 1);
     await run(() => library.relocateFile('n2', 'f1'));
     await run(() => library.renameFile('n1', 'Groups III'));
     fake.folders.push(folder('f2', 'Outside'));
-    await waitUntil(() => library.folders.some((f) => f.id === 'f2'), 'the reload showed the outside folder');
-    await act(() => new Promise((resolve) => setTimeout(resolve, RELOAD_AFTER_CHANGE_MS + 50)));
-    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(2); // the first load and one reload
+    await passTime(RELOAD_AFTER_CHANGE_MS - 1);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1); // the first load only
+    await passTime(1);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(2);
+    expect(library.folders.map((f) => f.id)).toEqual(['f1', 'f2']);
     expect(library.files.map((f) => `${f.name} in ${f.folderId ?? 'top'}`)).toEqual(['Groups III in top', 'Rings in f1']);
+    await passTime(RELOAD_AFTER_CHANGE_MS);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(2);
   });
 
   it('a reload started before a change is applied does not undo it', async () => {
