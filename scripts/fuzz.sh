@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every reader's fuzzing harness (or only the readers named after the
 # seconds) for the given number of seconds, each on its own corpus (kept in
-# the build folder between runs, seeded from backend/fuzz/seeds). Prints executions per reader; fails on the first
-# crash, leak, sanitizer finding or broken property, leaving the input in
-# <build folder>/crashes.
+# the build folder between runs, seeded from backend/fuzz/seeds). Prints
+# executions per reader; fails on the first crash, leak, sanitizer finding
+# or broken property, leaving the input in <build folder>/crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
