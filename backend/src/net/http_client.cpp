@@ -54,6 +54,10 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
   return 0;
 }
 
+bool isSafeHeaderText(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
@@ -73,6 +77,11 @@ std::expected<HttpResponse, HttpError> httpRequest(const HttpRequest& request) {
   // Appending keeps the list's head once it has one, so the owner stays valid.
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   for (const auto& [name, value] : request.headers) {
+    // A value is sent as one line as it stands: a line break in it (a token
+    // from a queue file, say) would start a header of its own.
+    if (!isSafeHeaderText(name) || !isSafeHeaderText(value)) {
+      return std::unexpected(HttpError{HttpError::Kind::Network, "invalid header \"" + name + "\": it contains a line break or NUL"});
+    }
     curl_slist* head = curl_slist_append(headers.get(), (name + ": " + value).c_str());
     if (!head) return std::unexpected(HttpError{HttpError::Kind::Network, "out of memory"});
     if (!headers) headers.reset(head);
