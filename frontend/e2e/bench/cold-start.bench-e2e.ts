@@ -124,7 +124,8 @@ const yardstickRun = () => timedRun(yardstick, [DIST], {});
 function breakdown(columns: [string, Run[]][], orderBy: Run[]): string[] {
   const names = [...new Set(columns.flatMap(([, runs]) => runs.flatMap((run) => Object.keys(run.marks))))];
   const medianOf = (runs: Run[], name: string) => median(runs.map((run) => run.marks[name]).filter((v) => v !== undefined));
-  const order = (name: string) => [orderBy, ...columns.map(([, runs]) => runs)].map((runs) => medianOf(runs, name)).find((v) => !Number.isNaN(v)) ?? 0;
+  // A mark that `orderBy` lacks takes its place by the first column's time.
+  const order = (name: string) => (name in (orderBy[0]?.marks ?? {}) ? medianOf(orderBy, name) : medianOf(columns[0][1], name));
   names.sort((a, b) => order(a) - order(b));
   const cell = (value: number) => (Number.isNaN(value) ? '-' : value.toFixed(0));
   return [
@@ -157,6 +158,7 @@ it('measures cold start beside a minimal WebKitGTK window showing the same page'
       line('mathloom, empty library, to its first painted pixel', times(runs.empty, FIRST_PAINT)),
       line('mathloom, 10,000 notes, to its first painted pixel', times(runs.large, FIRST_PAINT)),
       '  target: at most 1.10x',
+      '  the first screen with the library shown, beside the same yardstick (no target):',
       line('mathloom, empty library, to the first screen painted with the library shown', times(runs.empty, FIRST_SCREEN)),
       line('mathloom, 10,000 notes, to the first screen painted with the library shown', times(runs.large, FIRST_SCREEN)),
       ...breakdown([
