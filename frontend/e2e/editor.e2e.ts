@@ -391,6 +391,67 @@ describe('editor page', () => {
     await b().$('.dashboard').waitForExist();
   });
 
+  it('keeps a text where it is and its block the same size when its field starts editing', async () => {
+    let note!: NoteFile;
+    await start((dirs) => {
+      note = writeNote(dirs, 'Places', [
+        p(1, '<p>One paragraph of plain words that is long enough to wrap onto a second line in the card of the note, and on</p>'),
+        p(2, '<p style="text-align: center">Centred words</p>'),
+        { id: 3, type: 'theorem', title: '<p>Theorem title</p>', content: '', heading: 'paragraph', children: [p(4, '<p>Inside the theorem</p>')] },
+        {
+          id: 5,
+          type: 'multiple-choice',
+          title: '<p>Which one?</p>',
+          content: '<p>Some context</p>',
+          children: null,
+          choices: [
+            { id: 'c1', text: '<p>A</p>', isCorrect: true, feedback: '' },
+            { id: 'c2', text: '<p>B</p>', isCorrect: false, feedback: '' },
+          ],
+        },
+        p(6, '<p>First paragraph</p><p>Second paragraph</p>'),
+      ]);
+    });
+    await openNoteRoute(b(), note.fileId);
+    const place = (field: string) =>
+      b().execute((selector: string) => {
+        const surface = document.querySelector(selector)!;
+        const text = document.createTreeWalker(surface, NodeFilter.SHOW_TEXT).nextNode()!;
+        const range = document.createRange();
+        range.setStart(text, 0);
+        range.setEnd(text, 1);
+        const first = range.getBoundingClientRect();
+        const block = surface.closest('.block-wrapper')!.getBoundingClientRect();
+        return { left: first.left, top: first.top, blockHeight: block.height };
+      }, field);
+    for (const [id, field] of [
+      [1, '#block-1 .box-content'],
+      [2, '#block-2 .box-content'],
+      [3, '#block-3 .theorem-title'],
+      [4, '#block-4 .box-content'],
+      [5, '#block-5 .mc-question > .rich-text-field > .box-content'],
+      [6, '#block-6 .box-content'],
+    ] as const) {
+      await b().execute((selector: string) => document.querySelector(selector)!.scrollIntoView({ block: 'center' }), field);
+      const shown = await place(field);
+      await doubleClickToEdit(b(), field, `#block-${id} [contenteditable="true"]`);
+      const edited = await place(`#block-${id} [contenteditable="true"]`);
+      for (const key of ['left', 'top', 'blockHeight'] as const) {
+        expect(Math.abs(edited[key] - shown[key]), `${field}: ${key} ${shown[key]} in view, ${edited[key]} editing`).toBeLessThanOrEqual(0.5);
+      }
+      await b().waitUntil(async () => {
+        await b().keys('Escape');
+        return !(await b().$(`#block-${id} [contenteditable="true"]`).isExisting());
+      });
+    }
+    // A paragraph laid out for typing still takes typing where the caret is.
+    await b().execute(() => document.querySelector('#block-2')!.scrollIntoView({ block: 'center' }));
+    await doubleClickToEdit(b(), '#block-2 .box-content', '#block-2 [contenteditable="true"]');
+    await b().keys(Key.End);
+    await type('!');
+    expect(await b().$('#block-2 [contenteditable="true"]').getText()).toBe('Centred words!');
+  });
+
   it('shows a hostile note as text and images only and runs nothing, in view and edit mode', async () => {
     let note!: NoteFile;
     const attack = (n: number) =>
