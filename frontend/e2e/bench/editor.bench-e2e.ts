@@ -104,7 +104,7 @@ async function typeAndTime(keys: number): Promise<number[]> {
   return b.execute(() => (window as unknown as { keyTimes: number[] }).keyTimes);
 }
 
-async function keystrokes(note: NoteFile & { editedId: number }, label: string) {
+async function keystrokes(note: NoteFile & { editedId: number }, label: string, target = '') {
   const b = app.browser;
   await openNoteRoute(b, note.fileId);
   const field = `#block-${note.editedId} .box-content`;
@@ -151,7 +151,7 @@ async function keystrokes(note: NoteFile & { editedId: number }, label: string) 
   await b.execute(() => document.getElementById('plain-yardstick')?.remove());
   const ratio = (at: (samples: number[], p: number) => number, p: number) => (at(times, p) / at(plainTimes, p)).toFixed(2);
   process.stdout.write(
-    `bench editor keystroke / plain element, ${label} (target <= 1.5): median ${ratio(percentile, 50)}x, p95 ${ratio(percentile, 95)}x; ` +
+    `bench editor keystroke / plain element, ${label}${target}: median ${ratio(percentile, 50)}x, p95 ${ratio(percentile, 95)}x; ` +
       `within the tick: median ${ratio(tickPercentile, 50)}x, p95 ${ratio(tickPercentile, 95)}x\n`,
   );
   return times;
@@ -234,7 +234,7 @@ it('opens a 2,000-block note, holds it in memory, and types in it', async () => 
   reportTimes('editor open 2,000-block note to first card painted (WebKit)', opens.slice(1));
   await settledPss('2,000-block note');
   await installKeyTimer();
-  const long = await keystrokes(big, '2,000-block note');
+  const long = await keystrokes(big, '2,000-block note', ' (target <= 1.5)');
   const short = await keystrokes(small, '20-block note');
   const growth = (at: (samples: number[], p: number) => number, p: number) => (at(long, p) / at(short, p)).toFixed(2);
   process.stdout.write(
