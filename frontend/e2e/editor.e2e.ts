@@ -410,19 +410,28 @@ describe('editor page', () => {
           ],
         },
         p(6, '<p>First paragraph</p><p>Second paragraph</p>'),
+        p(7, '<p style="padding-inline-start: 80px">An indented paragraph, long enough to wrap onto more lines in the card of the note, where its indent narrows every line of it</p>'),
       ]);
     });
     await openNoteRoute(b(), note.fileId);
     const place = (field: string) =>
       b().execute((selector: string) => {
         const surface = document.querySelector(selector)!;
-        const text = document.createTreeWalker(surface, NodeFilter.SHOW_TEXT).nextNode()!;
-        const range = document.createRange();
-        range.setStart(text, 0);
-        range.setEnd(text, 1);
-        const first = range.getBoundingClientRect();
+        const walker = document.createTreeWalker(surface, NodeFilter.SHOW_TEXT);
+        const texts: Text[] = [];
+        while (walker.nextNode()) texts.push(walker.currentNode as Text);
+        const charBox = (text: Text, at: number) => {
+          const range = document.createRange();
+          range.setStart(text, at);
+          range.setEnd(text, at + 1);
+          return range.getBoundingClientRect();
+        };
+        const first = charBox(texts[0], 0);
+        const lastText = texts[texts.length - 1];
+        // The last character lands elsewhere when the lines break elsewhere.
+        const last = charBox(lastText, lastText.length - 1);
         const block = surface.closest('.block-wrapper')!.getBoundingClientRect();
-        return { left: first.left, top: first.top, blockHeight: block.height };
+        return { left: first.left, top: first.top, lastLeft: last.left, lastTop: last.top, blockHeight: block.height };
       }, field);
     for (const [id, field] of [
       [1, '#block-1 .box-content'],
@@ -431,12 +440,13 @@ describe('editor page', () => {
       [4, '#block-4 .box-content'],
       [5, '#block-5 .mc-question > .rich-text-field > .box-content'],
       [6, '#block-6 .box-content'],
+      [7, '#block-7 .box-content'],
     ] as const) {
       await b().execute((selector: string) => document.querySelector(selector)!.scrollIntoView({ block: 'center' }), field);
       const shown = await place(field);
       await doubleClickToEdit(b(), field, `#block-${id} [contenteditable="true"]`);
       const edited = await place(`#block-${id} [contenteditable="true"]`);
-      for (const key of ['left', 'top', 'blockHeight'] as const) {
+      for (const key of ['left', 'top', 'lastLeft', 'lastTop', 'blockHeight'] as const) {
         expect(Math.abs(edited[key] - shown[key]), `${field}: ${key} ${shown[key]} in view, ${edited[key]} editing`).toBeLessThanOrEqual(0.5);
       }
       await b().waitUntil(async () => {
