@@ -1,9 +1,16 @@
 #pragma once
-// The bridge's wire form, independent of WebKit. The page posts one JSON
-// text per call, {"token": ..., "name": ..., "args": [...]}, and receives the
-// operation's answer as JSON text. The token is handed only to the app's own
-// main frame, so frames from other origins (the GeoGebra applet, anything
-// embedded in a note) cannot call operations.
+// The bridge's wire form, independent of WebKit. The page posts one text
+// per call, {"token": ..., "name": ..., "strings": {...}, "args": [...]}, and
+// receives the operation's answer as JSON text. The token is handed only to
+// the app's own main frame, so frames from other origins (the GeoGebra
+// applet, anything embedded in a note) cannot call operations.
+//
+// The text is JSON but for one thing: a long string the page has sent
+// before may stand in the arguments as "@name" (not JSON, so it never means
+// anything else). "strings" (optional) names the long strings this message
+// sends in full; the shell keeps them (BridgeStrings). A message naming a
+// string the shell does not hold is answered kResendAnswer, and the page
+// sends it again with every string it names in full.
 
 #include <expected>
 #include <functional>
@@ -11,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/bridge_strings.h"
 #include "shell/shell_backend.h"
 
 namespace mathloom {
@@ -30,7 +38,21 @@ struct BridgeCall {
 // A fresh random token for this process.
 std::string newBridgeToken();
 
-std::expected<BridgeCall, std::string> parseBridgeMessage(std::string_view text, std::string_view token);
+// Why a message is not a call; `resend` when only strings it names are missing.
+struct BridgeRefusal {
+  std::string error;
+  bool resend = false;
+};
+
+// Reads a message, resolving names from `strings` and keeping the strings it
+// sends there (only for a message that carries the token).
+std::expected<BridgeCall, BridgeRefusal> parseBridgeMessage(std::string_view text, std::string_view token,
+                                                            BridgeStrings& strings);
+// The same with no strings held before.
+std::expected<BridgeCall, BridgeRefusal> parseBridgeMessage(std::string_view text, std::string_view token);
+
+// The answer to a refused message.
+std::string refusalAnswerText(const BridgeRefusal& refusal);
 
 // Runs the call: a test hook when one claims the name, else the operation.
 // Never throws.

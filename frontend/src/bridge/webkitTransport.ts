@@ -2,7 +2,7 @@
 // handler "mathloom" and come back as the handler's promised reply; backend
 // events arrive through the page-level entry point the shell invokes.
 
-import { bridgeMessageText } from './messageText';
+import { asksForStrings, bridgeMessage } from './messageText';
 import { setBridgeTransport, type BridgeTransport } from './transport';
 
 interface ReplyingMessageHandler {
@@ -47,8 +47,14 @@ export function createWebKitTransport(win: Window = window): BridgeTransport | n
 
   return {
     async call(name, args) {
-      const answer = await handler.postMessage(bridgeMessageText(token, name, args));
-      return typeof answer === 'string' ? JSON.parse(answer) : answer;
+      const message = bridgeMessage(token, name, args);
+      const post = async (everyStringInFull: boolean) => {
+        const answer = await handler.postMessage(message.text(everyStringInFull));
+        return typeof answer === 'string' ? (JSON.parse(answer) as unknown) : answer;
+      };
+      const answer = await post(false);
+      // Asked only when the shell has dropped strings sent before; the second text names none it lacks.
+      return message.namesEarlierStrings && asksForStrings(answer) ? post(true) : answer;
     },
     subscribe(event, listener) {
       const set = listeners.get(event) ?? new Set<Listener>();
