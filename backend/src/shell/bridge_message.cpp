@@ -109,19 +109,19 @@ nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall&
   return backend.operations.call(call.name, call.args);
 }
 
-std::string dispatchBridgeCallText(const ShellBackend& backend, const BridgeCall& call) {
+void answerBridgeCall(const ShellBackend& backend, const BridgeCall& call, const std::function<void(std::string)>& reply) {
   // Operations that write their own answer text (a whole note, the library
   // list) are answered with it, never through a tree.
   // Test hooks and the browser call are named apart from every operation.
-  if (backend.operations.contains(call.name)) return backend.operations.callText(call.name, call.args);
-  return bridgeAnswerText(dispatchBridgeCall(backend, call));
+  if (backend.operations.contains(call.name)) return backend.operations.callTextThen(call.name, call.args, reply);
+  reply(bridgeAnswerText(dispatchBridgeCall(backend, call)));
 }
 
 void startBridgeCall(const ShellBackend& backend, BridgeCall call, std::function<void(std::string)> reply) {
   // `reply` is shared between the task and the refusal below: when the task
   // cannot start it has not run, so it is called exactly once either way.
   const auto started = backend.services.tasks.run([&backend, call = std::move(call), reply](std::stop_token) {
-    reply(dispatchBridgeCallText(backend, call));
+    answerBridgeCall(backend, call, reply);
   });
   if (!started) reply(bridgeAnswerText(errorResult(started.error())));
 }

@@ -58,9 +58,11 @@ std::string refusalAnswerText(const BridgeRefusal& refusal);
 // Never throws.
 nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall& call);
 
-// The answer as the page receives it. Operations that write their answer
-// text themselves are answered with it, without a tree.
-std::string dispatchBridgeCallText(const ShellBackend& backend, const BridgeCall& call);
+// Hands the answer, as the page receives it, to `reply` as soon as it is
+// known; what the operation leaves for after its answer runs next, before
+// this returns. Operations that write their answer text themselves are
+// answered with it, without a tree.
+void answerBridgeCall(const ShellBackend& backend, const BridgeCall& call, const std::function<void(std::string)>& reply);
 
 // Runs the call on a task of its own and hands the answer text to `reply`
 // on that task's thread. When the task cannot start (the application is
