@@ -49,6 +49,10 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     pending->send(refusalAnswerText(call.error()));
     return TRUE;
   }
+  if (call->stringsOnly) {
+    pending->send(bridgeAnswerText(okResult()));
+    return TRUE;
+  }
   // Called once, on the call's task (or here when the app is closing). The
   // pending reply is moved out and handed over whole: it must be released on
   // the main thread, never with the task's copy of this function.

@@ -48,6 +48,9 @@ std::expected<BridgeCall, BridgeRefusal> parseBridgeMessage(std::string_view tex
 
   BridgeCall call{"", nlohmann::json::array()};
   bool named = false;
+  // Which members the message has: a message of "strings" alone calls nothing.
+  bool hasName = false;
+  bool hasArgs = false;
   // The strings sent in full, resolved from here first: a message must read
   // whole even when its strings are more than the shell keeps.
   std::vector<std::pair<std::string, std::string>> sent;
@@ -64,6 +67,7 @@ std::expected<BridgeCall, BridgeRefusal> parseBridgeMessage(std::string_view tex
   };
   while (in.nextKey(key)) {
     if (key == "name") {
+      hasName = true;
       named = in.readString(call.name);
       if (!named && !in.skipValue()) break;
     } else if (key == "strings") {
@@ -74,13 +78,16 @@ std::expected<BridgeCall, BridgeRefusal> parseBridgeMessage(std::string_view tex
       }
       if (!in.ok()) break;
     } else if (key == "args") {
+      hasArgs = true;
       if (!readJsonValue(in, call.args, resolve)) break;
     } else if (!in.skipValue()) {
       break;
     }
   }
   if (!in.finished()) return malformed();
+  const bool stringsOnly = !sent.empty() && !hasName && !hasArgs;
   for (auto& [name, value] : sent) strings.remember(std::move(name), std::move(value));
+  if (stringsOnly) return BridgeCall{.name = "", .args = nlohmann::json::array(), .stringsOnly = true};
   if (!named || call.name.empty()) return refusal("malformed bridge message: operation name missing");
   if (missing) return std::unexpected(BridgeRefusal{"the shell no longer holds a string this call names", true});
   if (call.args.is_null()) call.args = nlohmann::json::array();

@@ -10,7 +10,8 @@
 // anything else). "strings" (optional) names the long strings this message
 // sends in full; the shell keeps them (BridgeStrings). A message naming a
 // string the shell does not hold is answered kResendAnswer, and the page
-// sends it again with every string it names in full.
+// sends it again with every string it names in full. A message may also
+// carry "strings" alone, sending them ahead of the call that names them.
 
 #include <expected>
 #include <functional>
@@ -33,6 +34,9 @@ inline constexpr std::string_view kPageEventFunction = "__mathloomEvent";
 struct BridgeCall {
   std::string name;
   nlohmann::json args;  // always an array
+  // A message with "strings" alone, which sends strings ahead of a call
+  // (megabytes in one message would hold the page): answered at once.
+  bool stringsOnly = false;
 };
 
 // A fresh random token for this process.

@@ -86,6 +86,26 @@ TEST(BridgeStringsTest, AMessageLargerThanTheStoreReadsWhole) {
   EXPECT_LE(strings.bytes(), 8u);
 }
 
+TEST(BridgeStringsTest, StringsMaySendAheadOfTheCall) {
+  BridgeStrings strings;
+  const auto ahead = parseBridgeMessage(R"({"token":"t0k","strings":{"p-1":"one","p-2":"two"}})", "t0k", strings);
+  ASSERT_TRUE(ahead) << ahead.error().error;
+  EXPECT_TRUE(ahead->stringsOnly);
+  EXPECT_EQ(strings.size(), 2u);
+  const auto call = parseBridgeMessage(message("", "[@p-2, @p-1]"), "t0k", strings);
+  ASSERT_TRUE(call) << call.error().error;
+  EXPECT_FALSE(call->stringsOnly);
+  EXPECT_EQ(call->args, Json::parse(R"(["two", "one"])"));
+
+  // Anything more, or less, is a call, and a malformed one here.
+  for (const char* text : {R"({"token":"t0k","strings":{}})", R"({"token":"t0k","name":7,"strings":{"p-3":"x"}})",
+                           R"({"token":"t0k","args":[],"strings":{"p-3":"x"}})"}) {
+    const auto refused = parseBridgeMessage(text, "t0k", strings);
+    ASSERT_FALSE(refused) << text;
+    EXPECT_EQ(refused.error().error, "malformed bridge message: operation name missing") << text;
+  }
+}
+
 TEST(BridgeStringsTest, RefusesBadNamesAndKeepsNothingFromForeignMessages) {
   const std::string tooLong(kMaxReferenceName + 1, 'n');
   const std::string cases[] = {

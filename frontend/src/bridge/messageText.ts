@@ -5,20 +5,25 @@
 // text again. A long string held by a frozen value (an image) crosses to the
 // shell only once: the kept text names it, as "@name" (not JSON, so it never
 // stands for anything else), and a message carries in full only the strings
-// named since the last one. The shell keeps what it receives in a bounded
-// store; a message naming a string it no longer holds is answered with
+// not sent before. The shell keeps what it receives in a bounded store; a
+// message naming a string it no longer holds is answered with
 // `resendStrings`, and the caller sends the message again with every string
 // in full. Apart from the names, the text is exactly what JSON.stringify
 // writes.
+//
+// The first save of a long note writes all of it: `writeAhead` does that in
+// slices that give the page back between them, and `stringsAhead` sends
+// megabytes of new strings in messages of their own, so that no single step
+// holds the page for long.
 
 /** Strings at least this long in frozen values are sent once and named afterwards. */
 export const LONG_STRING_LENGTH = 32 * 1024;
 
 interface LongString {
   readonly name: string;
-  /** Names are numbered in the order they are given. */
-  readonly serial: number;
   readonly text: string;
+  /** Whether a message holding it in full has been posted. */
+  sent: boolean;
 }
 
 /** A text, whether the value and everything in it is frozen (so that the text may be kept), and the long strings it names. */
@@ -35,7 +40,7 @@ const frozenTexts = new WeakMap<object, Written>();
 
 /** This page's names differ from those of any page the shell served before. */
 const pageRun = Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, '0')).join('');
-let nextSerial = 0;
+let nextName = 0;
 
 const isPlainRecord = (value: object) => {
   const prototype = Object.getPrototypeOf(value);
@@ -43,9 +48,8 @@ const isPlainRecord = (value: object) => {
 };
 
 function named(text: string): Written {
-  const serial = nextSerial++;
-  const name = `${pageRun}-${serial.toString(36)}`;
-  return { text: `@${name}`, frozen: true, longs: [{ name, serial, text }] };
+  const name = `${pageRun}-${(nextName++).toString(36)}`;
+  return { text: `@${name}`, frozen: true, longs: [{ name, text, sent: false }] };
 }
 
 /** `inFrozen`: the value is held by a frozen object or array, which is what may be kept. */
@@ -88,34 +92,77 @@ function write(value: unknown, key: string, inFrozen: boolean): Written {
   return written;
 }
 
+/** Turns the frozen values in `value` into text ahead of a message, giving the page back through `pause` every `sliceMs`. */
+export async function writeAhead(value: unknown, pause: () => Promise<void>, sliceMs = 8): Promise<void> {
+  let sliceEnd = performance.now() + sliceMs;
+  // Children first, so that writing a value finds every child's text kept.
+  const visit = async (node: object): Promise<void> => {
+    if (frozenTexts.has(node) || !(Array.isArray(node) || isPlainRecord(node))) return;
+    for (const child of Object.values(node)) if (typeof child === 'object' && child !== null) await visit(child);
+    if (Object.isFrozen(node)) write(node, '', false);
+    if (performance.now() >= sliceEnd) {
+      await pause();
+      sliceEnd = performance.now() + sliceMs;
+    }
+  };
+  if (typeof value === 'object' && value !== null) await visit(value);
+}
+
 export interface BridgeMessage {
-  /** The text to post: with the strings named for the first time in full, or with every string it names in full. */
-  text(everyStringInFull: boolean): string;
-  /** Whether it names strings sent with earlier messages, which the shell may no longer hold. */
-  readonly namesEarlierStrings: boolean;
+  /**
+   * Messages sending ahead the strings not sent before, at most `limit`
+   * characters of them each (a longer string alone), when there are more
+   * than that (else none); each message's strings count as sent once it is
+   * taken.
+   */
+  stringsAhead(limit: number): Generator<string, void>;
+  /** The call, with the strings not sent before in full (counted as sent from now on). */
+  text(): { text: string; namesEarlierStrings: boolean };
+  /** The call with every string it names in full. */
+  textInFull(): string;
+}
+
+function stringsMember(longs: readonly LongString[]): string {
+  const names = new Set<string>();
+  const parts: string[] = [];
+  for (const long of longs) {
+    if (names.has(long.name)) continue;
+    names.add(long.name);
+    long.sent = true;
+    parts.push(`"${long.name}":${JSON.stringify(long.text)}`);
+  }
+  return parts.length > 0 ? `"strings":{${parts.join(',')}}` : '';
 }
 
 /** The message the shell's handler receives for one call. */
 export function bridgeMessage(token: string, name: string, args: unknown[]): BridgeMessage {
-  const firstNew = nextSerial;
   const written = write(args, '', false);
   // The token comes first: the shell refuses a message before reading the rest when the token is wrong.
-  const head = `{"token":${JSON.stringify(token)},"name":${JSON.stringify(name)}`;
+  const tokenMember = `{"token":${JSON.stringify(token)}`;
+  const head = `${tokenMember},"name":${JSON.stringify(name)},`;
   const tail = `"args":${written.text ?? 'null'}}`;
-  const strings = (sent: readonly LongString[]) => {
-    const names = new Set<string>();
-    const parts: string[] = [];
-    for (const long of sent) {
-      if (names.has(long.name)) continue;
-      names.add(long.name);
-      parts.push(`"${long.name}":${JSON.stringify(long.text)}`);
-    }
-    return parts.length > 0 ? `"strings":{${parts.join(',')}},` : '';
+  const call = (longs: readonly LongString[]) => {
+    const strings = stringsMember(longs);
+    return `${head}${strings}${strings ? ',' : ''}${tail}`;
   };
+  const unsent = () => [...new Set(written.longs.filter((long) => !long.sent))];
   return {
-    namesEarlierStrings: written.longs.some((long) => long.serial < firstNew),
-    text: (everyStringInFull) =>
-      `${head},${strings(everyStringInFull ? written.longs : written.longs.filter((long) => long.serial >= firstNew))}${tail}`,
+    *stringsAhead(limit) {
+      const pending = unsent();
+      if (pending.reduce((sum, long) => sum + long.text.length, 0) <= limit) return;
+      // One at a time: each message is written only when the one before has gone.
+      for (let i = 0; i < pending.length; ) {
+        const batch = [pending[i++]];
+        for (let size = batch[0].text.length; i < pending.length && size + pending[i].text.length <= limit; size += pending[i++].text.length)
+          batch.push(pending[i]);
+        yield `${tokenMember},${stringsMember(batch)}}`;
+      }
+    },
+    text() {
+      const namesEarlierStrings = written.longs.some((long) => long.sent);
+      return { text: call(unsent()), namesEarlierStrings };
+    },
+    textInFull: () => call(written.longs),
   };
 }
 

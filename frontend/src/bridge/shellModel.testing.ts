@@ -9,6 +9,8 @@ export interface ReadCall {
   args: unknown[];
 }
 
+type Message = { token: string; name?: string; args?: unknown[]; strings?: Record<string, string> };
+
 const REFERENCE_KEY = '\u0000reference';
 
 /** The text with every "@name" outside strings turned into {REFERENCE_KEY: name}, so that JSON.parse reads it. */
@@ -42,10 +44,14 @@ export function shellModel(capacity = Infinity) {
   };
   return {
     held,
-    /** The call, or 'resend' when it names a string neither sent nor held. */
-    read(text: string): ReadCall | 'resend' {
-      const message = JSON.parse(markReferences(text)) as ReadCall & { strings?: Record<string, string> };
+    /** The call; 'resend' when it names a string neither sent nor held; 'strings' for a message that only sends strings. */
+    read(text: string): ReadCall | 'resend' | 'strings' {
+      const message = JSON.parse(markReferences(text)) as Message;
       const sent = message.strings ?? {};
+      if (message.name === undefined && message.args === undefined && message.strings) {
+        for (const [name, value] of Object.entries(sent)) remember(name, value);
+        return 'strings';
+      }
       let missing = false;
       const resolve = (value: unknown): unknown => {
         if (typeof value !== 'object' || value === null) return value;
@@ -61,7 +67,7 @@ export function shellModel(capacity = Infinity) {
       };
       const args = resolve(message.args) as unknown[];
       for (const [name, value] of Object.entries(sent)) remember(name, value);
-      return missing ? 'resend' : { token: message.token, name: message.name, args };
+      return missing ? 'resend' : { token: message.token, name: message.name ?? '', args };
     },
   };
 }

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { deepFreeze } from '../editor/model/freeze';
 import { LONG_STRING_LENGTH } from './messageText';
 import { shellModel } from './shellModel.testing';
-import { createWebKitTransport, PAGE_EVENT_FUNCTION } from './webkitTransport';
+import { createWebKitTransport, PAGE_EVENT_FUNCTION, STRINGS_PER_MESSAGE } from './webkitTransport';
 
 type Posted = { token: string; name: string; args: unknown[] };
 
@@ -47,7 +47,7 @@ describe('createWebKitTransport', () => {
     const read = (text: string) => {
       texts.push(text);
       const call = shell.read(text);
-      return call === 'resend' ? { token: '', name: 'resend', args: [] } : call;
+      return typeof call === 'string' ? { token: '', name: call, args: [] } : call;
     };
     const { win, posted } = shellWindow((message) => (message.name === 'resend' ? '{"success":false,"error":"dropped","resendStrings":true}' : '{"success":true}'), read);
     const transport = createWebKitTransport(win)!;
@@ -62,6 +62,21 @@ describe('createWebKitTransport', () => {
     expect(texts[1].length).toBeLessThan(1000);
     expect(posted.map((m) => m.name)).toEqual(['SaveFile', 'resend', 'SaveFile']);
     expect(posted[2].args).toEqual(['/n', note]);
+  });
+
+  it('sends megabytes of new strings ahead in messages of their own', async () => {
+    const shell = shellModel();
+    const read = (text: string) => {
+      const call = shell.read(text);
+      return typeof call === 'string' ? { token: '', name: call, args: [] } : call;
+    };
+    const { win, posted } = shellWindow(() => '{"success":true}', read);
+    const transport = createWebKitTransport(win)!;
+    const part = STRINGS_PER_MESSAGE * 0.6;
+    const note = deepFreeze(['a', 'b', 'c'].map((seed, id) => ({ id, content: seed.repeat(part) })));
+    await expect(transport.call('SaveFile', ['/n', note])).resolves.toEqual({ success: true });
+    expect(posted.map((m) => m.name)).toEqual(['strings', 'strings', 'strings', 'SaveFile']);
+    expect(posted[3].args).toEqual(['/n', note]);
   });
 
   it('answers a repeated request for strings as the failure it is', async () => {
