@@ -122,47 +122,48 @@ export interface BridgeMessage {
   textInFull(): string;
 }
 
+/** The "strings" member sending `longs` in full, which count as sent from now on; empty for none. */
 function stringsMember(longs: readonly LongString[]): string {
-  const names = new Set<string>();
-  const parts: string[] = [];
-  for (const long of longs) {
-    if (names.has(long.name)) continue;
-    names.add(long.name);
-    long.sent = true;
-    parts.push(`"${long.name}":${JSON.stringify(long.text)}`);
-  }
-  return parts.length > 0 ? `"strings":{${parts.join(',')}}` : '';
+  if (longs.length === 0) return '';
+  for (const long of longs) long.sent = true;
+  return `"strings":{${longs.map((long) => `"${long.name}":${JSON.stringify(long.text)}`).join(',')}}`;
 }
 
 /** The message the shell's handler receives for one call. */
 export function bridgeMessage(token: string, name: string, args: unknown[]): BridgeMessage {
   const written = write(args, '', false);
+  // A value held twice names its strings twice; each is sent once.
+  const longs = [...new Set(written.longs)];
   // The token comes first: the shell refuses a message before reading the rest when the token is wrong.
   const tokenMember = `{"token":${JSON.stringify(token)}`;
-  const head = `${tokenMember},"name":${JSON.stringify(name)},`;
-  const tail = `"args":${written.text ?? 'null'}}`;
-  const call = (longs: readonly LongString[]) => {
-    const strings = stringsMember(longs);
-    return `${head}${strings}${strings ? ',' : ''}${tail}`;
+  const call = (sent: readonly LongString[]) => {
+    const strings = stringsMember(sent);
+    return `${tokenMember},"name":${JSON.stringify(name)},${strings}${strings ? ',' : ''}"args":${written.text ?? 'null'}}`;
   };
-  const unsent = () => [...new Set(written.longs.filter((long) => !long.sent))];
+  const unsent = () => longs.filter((long) => !long.sent);
   return {
     *stringsAhead(limit) {
       const pending = unsent();
       if (pending.reduce((sum, long) => sum + long.text.length, 0) <= limit) return;
-      // One at a time: each message is written only when the one before has gone.
-      for (let i = 0; i < pending.length; ) {
-        const batch = [pending[i++]];
-        for (let size = batch[0].text.length; i < pending.length && size + pending[i].text.length <= limit; size += pending[i++].text.length)
-          batch.push(pending[i]);
-        yield `${tokenMember},${stringsMember(batch)}}`;
+      // Each message is written only when the one before has been taken.
+      let batch: LongString[] = [];
+      let size = 0;
+      for (const long of pending) {
+        if (batch.length > 0 && size + long.text.length > limit) {
+          yield `${tokenMember},${stringsMember(batch)}}`;
+          batch = [];
+          size = 0;
+        }
+        batch.push(long);
+        size += long.text.length;
       }
+      yield `${tokenMember},${stringsMember(batch)}}`;
     },
     text() {
-      const namesEarlierStrings = written.longs.some((long) => long.sent);
+      const namesEarlierStrings = longs.some((long) => long.sent);
       return { text: call(unsent()), namesEarlierStrings };
     },
-    textInFull: () => call(written.longs),
+    textInFull: () => call(longs),
   };
 }
 
