@@ -9,9 +9,9 @@
 // before may stand in the arguments as "@name" (not JSON, so it never means
 // anything else). "strings" (optional) names the long strings this message
 // sends in full; the shell keeps them (BridgeStrings). A message naming a
-// string the shell does not hold is answered kResendAnswer, and the page
-// sends it again with every string it names in full. A message may also
-// carry "strings" alone, sending them ahead of the call that names them.
+// string the shell does not hold is refused with "resendStrings": true, and
+// the page sends it again with every string it names in full. A message may
+// also carry "strings" alone, sending them ahead of the call that names them.
 
 #include <expected>
 #include <functional>
