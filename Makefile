@@ -66,7 +66,7 @@ test-sanitize: deps frontend
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMATHLOOM_TEST_HOOKS=ON \
 		"-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/backend/tests/lsan-suppressions.txt ctest --output-on-failure -j $(JOBS)
 
 # The Linux installer and its update manifest in $(PACKAGE_DIR):
 #   make package INSTALLER_URL=https://.../MathloomSetup-<v>.run SIGNING_KEY=<secret-key-file>

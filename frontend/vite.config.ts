@@ -36,7 +36,7 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
-    include: ['src/**/*.test.{ts,tsx}'],
+    include: ['src/**/*.test.{ts,tsx}', 'bench/**/*.test.ts'],
     passWithNoTests: true,
     // The note stylesheet is read as text (?raw), which needs CSS files to be processed.
     css: { include: [/documentStyles\.css/] },

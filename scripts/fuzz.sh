@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Runs every reader's fuzzing harness for the given number of seconds, each
-# on its own corpus (kept in the build folder between runs, seeded from
-# backend/fuzz/seeds). Prints executions per reader; fails on the first
-# crash, leak, sanitizer finding or broken property, leaving the input in
-# <build folder>/crashes.
+# Runs every reader's fuzzing harness (or only the readers named after the
+# seconds) for the given number of seconds, each on its own corpus (kept in
+# the build folder between runs, seeded from backend/fuzz/seeds). Prints
+# executions per reader; fails on the first crash, leak, sanitizer finding
+# or broken property, leaving the input in <build folder>/crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${1:?usage: scripts/fuzz.sh <build folder> <seconds per reader>}
-seconds=${2:?usage: scripts/fuzz.sh <build folder> <seconds per reader>}
-readers=(document index preferences bridge_message)
+usage="usage: scripts/fuzz.sh <build folder> <seconds per reader> [reader...]"
+build_dir=${1:?$usage}
+seconds=${2:?$usage}
+shift 2
+readers=(document index preferences bridge_message update_manifest report_queue report_text)
+if [ $# -gt 0 ]; then readers=("$@"); fi
 
 mkdir -p "$build_dir/crashes"
 for reader in "${readers[@]}"; do

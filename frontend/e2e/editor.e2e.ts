@@ -391,6 +391,77 @@ describe('editor page', () => {
     await b().$('.dashboard').waitForExist();
   });
 
+  it('keeps a text where it is and its block the same size when its field starts editing', async () => {
+    let note!: NoteFile;
+    await start((dirs) => {
+      note = writeNote(dirs, 'Places', [
+        p(1, '<p>One paragraph of plain words that is long enough to wrap onto a second line in the card of the note, and on</p>'),
+        p(2, '<p style="text-align: center">Centred words</p>'),
+        { id: 3, type: 'theorem', title: '<p>Theorem title</p>', content: '', heading: 'paragraph', children: [p(4, '<p>Inside the theorem</p>')] },
+        {
+          id: 5,
+          type: 'multiple-choice',
+          title: '<p>Which one?</p>',
+          content: '<p>Some context</p>',
+          children: null,
+          choices: [
+            { id: 'c1', text: '<p>A</p>', isCorrect: true, feedback: '' },
+            { id: 'c2', text: '<p>B</p>', isCorrect: false, feedback: '' },
+          ],
+        },
+        p(6, '<p>First paragraph</p><p>Second paragraph</p>'),
+        p(7, '<p style="padding-inline-start: 80px">An indented paragraph, long enough to wrap onto more lines in the card of the note, where its indent narrows every line of it</p>'),
+      ]);
+    });
+    await openNoteRoute(b(), note.fileId);
+    const place = (field: string) =>
+      b().execute((selector: string) => {
+        const surface = document.querySelector(selector)!;
+        const walker = document.createTreeWalker(surface, NodeFilter.SHOW_TEXT);
+        const texts: Text[] = [];
+        while (walker.nextNode()) texts.push(walker.currentNode as Text);
+        const charBox = (text: Text, at: number) => {
+          const range = document.createRange();
+          range.setStart(text, at);
+          range.setEnd(text, at + 1);
+          return range.getBoundingClientRect();
+        };
+        const first = charBox(texts[0], 0);
+        const lastText = texts[texts.length - 1];
+        // The last character lands elsewhere when the lines break elsewhere.
+        const last = charBox(lastText, lastText.length - 1);
+        const block = surface.closest('.block-wrapper')!.getBoundingClientRect();
+        return { left: first.left, top: first.top, lastLeft: last.left, lastTop: last.top, blockHeight: block.height };
+      }, field);
+    for (const [id, field] of [
+      [1, '#block-1 .box-content'],
+      [2, '#block-2 .box-content'],
+      [3, '#block-3 .theorem-title'],
+      [4, '#block-4 .box-content'],
+      [5, '#block-5 .mc-question > .rich-text-field > .box-content'],
+      [6, '#block-6 .box-content'],
+      [7, '#block-7 .box-content'],
+    ] as const) {
+      await b().execute((selector: string) => document.querySelector(selector)!.scrollIntoView({ block: 'center' }), field);
+      const shown = await place(field);
+      await doubleClickToEdit(b(), field, `#block-${id} [contenteditable="true"]`);
+      const edited = await place(`#block-${id} [contenteditable="true"]`);
+      for (const key of ['left', 'top', 'lastLeft', 'lastTop', 'blockHeight'] as const) {
+        expect(Math.abs(edited[key] - shown[key]), `${field}: ${key} ${shown[key]} in view, ${edited[key]} editing`).toBeLessThanOrEqual(0.5);
+      }
+      await b().waitUntil(async () => {
+        await b().keys('Escape');
+        return !(await b().$(`#block-${id} [contenteditable="true"]`).isExisting());
+      });
+    }
+    // A paragraph laid out for typing still takes typing where the caret is.
+    await b().execute(() => document.querySelector('#block-2')!.scrollIntoView({ block: 'center' }));
+    await doubleClickToEdit(b(), '#block-2 .box-content', '#block-2 [contenteditable="true"]');
+    await b().keys(Key.End);
+    await type('!');
+    expect(await b().$('#block-2 [contenteditable="true"]').getText()).toBe('Centred words!');
+  });
+
   it('shows a hostile note as text and images only and runs nothing, in view and edit mode', async () => {
     let note!: NoteFile;
     const attack = (n: number) =>

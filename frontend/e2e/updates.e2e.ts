@@ -156,7 +156,8 @@ describe('updates', () => {
     await start();
     await openSettingsAbout();
     const line = app!.browser.$('[data-testid="updates-line"]');
-    expect(await line.getText()).toMatch(/^Up to date \(v.+\)$/);
+    // The check the start asked for may still be on its way (its first exchange loads the HTTP library).
+    await app!.browser.waitUntil(async () => /^Up to date \(v.+\)$/.test(await line.getText()));
     host.publish({ version: NEXT, installer: { body: Buffer.from('#!/bin/sh\n') } });
     await app!.browser.$('//button[contains(@class,"settings-secondary-btn") and normalize-space()="Check"]').click();
     await app!.browser.waitUntil(async () => (await line.getText()) === `v${NEXT} available`);

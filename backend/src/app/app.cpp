@@ -16,8 +16,7 @@ App::App() {
   registerReportOperations(table_, *reporter_);
   registerExportOperations(table_, services_);
   registerPendingOperations(table_);
-  fileLogger().setReportHook(
-      [reporter = reporter_.get()](LogLevel level, const std::string& message) { reportLogEntry(*reporter, level, message); });
+  fileLogger().setReportHook([this](LogLevel level, const std::string& message) { logReports_.add(level, message); });
 }
 
 App::~App() {

@@ -10,6 +10,7 @@
 
 #include "kernel/operation_table.h"
 #include "kernel/services.h"
+#include "report/log_reports.h"
 #include "report/report.h"
 #include "report/reporter.h"
 #include "store/store.h"
@@ -54,6 +55,7 @@ class App {
   std::unique_ptr<Reporter> reporter_ = makeReporter(services_, store_.preferences);
   std::unique_ptr<Updater> updater_ = makeUpdater(services_, store_.preferences);
   OperationTable table_{panicReporterFor(*reporter_)};
+  LogReports logReports_{tasks_, *reporter_};
   bool justUpdated_ = false;
 };
 

@@ -9,9 +9,11 @@
 #include "app/command_line.h"
 #include "platform/memory.h"
 #include "shell/desktop_shell.h"
+#include "shell/startup_marks.h"
 
 int main(int argc, char** argv) {
   using namespace mathloom;
+  markStartup("main");
   platform::keepFreedMemory();
   // Destroyed when main returns, after the shell has let its tasks finish.
   App app;

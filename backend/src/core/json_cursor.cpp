@@ -12,6 +12,9 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isReferenceByte(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -71,6 +74,10 @@ bool underflows(std::string_view token) {
 }
 
 }  // namespace
+
+bool isReferenceName(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxReferenceName && std::ranges::all_of(name, isReferenceByte);
+}
 
 std::optional<double> jsonNumberValue(std::string_view token) {
   double v = 0;
@@ -241,6 +248,19 @@ bool JsonCursor::readInteger(std::int64_t& out) {
   if (token.find_first_of(".eE") != std::string_view::npos) return fail();
   const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
   if (ec != std::errc() || end != token.data() + token.size()) return fail();
+  return true;
+}
+
+bool JsonCursor::readReference(std::string_view& name) {
+  if (!ok_) return false;
+  skipSpace();
+  if (pos_ >= text_.size() || text_[pos_] != '@') return false;
+  const std::size_t start = pos_ + 1;
+  std::size_t end = start;
+  while (end < text_.size() && isReferenceByte(text_[end])) ++end;
+  if (!isReferenceName(text_.substr(start, end - start))) return fail();
+  name = text_.substr(start, end - start);
+  pos_ = end;
   return true;
 }
 

@@ -27,6 +27,10 @@ namespace mathloom {
 // Notes nest blocks two levels at a time (block, children); this leaves
 // room for well over a hundred levels of blocks.
 inline constexpr int kMaxJsonDepth = 256;
+inline constexpr std::size_t kMaxReferenceName = 64;
+
+// Whether `name` may follow "@" in a reference (see JsonCursor::readReference).
+bool isReferenceName(std::string_view name);
 
 // The double value of a JSON number token; none when it is too large to
 // represent (a value too small reads as zero).
@@ -52,6 +56,11 @@ class JsonCursor {
   bool readNumber(std::string_view& token);
   // Consumes any value, checking that it is well formed.
   bool skipValue();
+  // Not JSON: "@" and a name of up to kMaxReferenceName letters, digits, "-"
+  // or "_", which the bridge reads in place of a long string the page has
+  // sent before. Answers false without failing when the next value is not
+  // one; no other reader calls it, so to them "@" stays invalid.
+  bool readReference(std::string_view& name);
 
   // Objects: beginObject, then nextKey until it answers false (the closing
   // brace is consumed then; check ok() to tell the end from a failure).

@@ -34,8 +34,11 @@ bool readNumberValue(JsonCursor& in, Json& out) {
   return true;
 }
 
-template <class Json>
-bool readValue(JsonCursor& in, Json& out) {
+// Plain JSON: everything but bridge calls, where "@" stays invalid.
+struct NoReferences {};
+
+template <class Json, class References>
+bool readValue(JsonCursor& in, Json& out, const References& resolve) {
   using Kind = JsonCursor::Kind;
   switch (in.peek()) {
     case Kind::Null:
@@ -59,7 +62,7 @@ bool readValue(JsonCursor& in, Json& out) {
       if (!in.beginArray()) return false;
       while (in.nextElement()) {
         Json element;
-        if (!readValue(in, element)) return false;
+        if (!readValue(in, element, resolve)) return false;
         out.push_back(std::move(element));
       }
       return in.ok();
@@ -68,11 +71,18 @@ bool readValue(JsonCursor& in, Json& out) {
       if (!in.beginObject()) return false;
       for (std::string key; in.nextKey(key);) {
         Json member;
-        if (!readValue(in, member)) return false;
+        if (!readValue(in, member, resolve)) return false;
         out.emplace(std::move(key), std::move(member));
       }
       return in.ok();
-    case Kind::Invalid: break;
+    case Kind::Invalid:
+      if constexpr (!std::is_same_v<References, NoReferences>) {
+        if (std::string_view name; in.readReference(name)) {
+          resolve(name, out);
+          return true;
+        }
+      }
+      break;
   }
   return in.skipValue();  // fails, recording why
 }
@@ -81,7 +91,7 @@ template <class Json>
 std::expected<Json, std::string> parseAs(std::string_view text) {
   JsonCursor in(text);
   Json value;
-  if (!readValue(in, value) || !in.finished()) {
+  if (!readValue(in, value, NoReferences{}) || !in.finished()) {
     return std::unexpected(std::string(in.error()));
   }
   return value;
@@ -89,7 +99,11 @@ std::expected<Json, std::string> parseAs(std::string_view text) {
 
 }  // namespace
 
-bool readJsonValue(JsonCursor& in, nlohmann::json& out) { return readValue(in, out); }
+bool readJsonValue(JsonCursor& in, nlohmann::json& out) { return readValue(in, out, NoReferences{}); }
+
+bool readJsonValue(JsonCursor& in, nlohmann::json& out, const ResolveReference& resolve) {
+  return readValue(in, out, resolve);
+}
 
 std::string toValidUtf8(std::string_view text) {
   std::string out;

@@ -21,7 +21,29 @@ std::string answerText(const nlohmann::json& answer) {
 
 void OperationTable::add(std::string name, OperationHandler handler) {
   assert(!textHandlers_.contains(name) && "an operation name is registered by one module only");
-  [[maybe_unused]] const bool added = handlers_.emplace(std::move(name), std::move(handler)).second;
+  [[maybe_unused]] const bool added =
+      handlers_
+          .emplace(std::move(name), [handler = std::move(handler)](const OperationArgs& args) { return AnswerThen{handler(args), {}}; })
+          .second;
+  assert(added && "an operation name is registered by one module only");
+}
+
+void OperationTable::addGuardedThen(std::string name, AnswerThenHandler body) {
+  assert(!textHandlers_.contains(name) && "an operation name is registered by one module only");
+  std::string label = name;
+  [[maybe_unused]] const bool added =
+      handlers_
+          .emplace(std::move(name),
+                   [this, label, body = std::move(body)](const OperationArgs& args) {
+                     AnswerThen result;
+                     result.answer = runGuarded(label, [&] { return (result = body(args)).answer; }, reportPanic_);
+                     if (result.then)
+                       result.then = [this, label, then = std::move(result.then)] {
+                         runGuarded(label, [&] { return then(), nlohmann::json(); }, reportPanic_);
+                       };
+                     return result;
+                   })
+          .second;
   assert(added && "an operation name is registered by one module only");
 }
 
@@ -63,7 +85,7 @@ auto OperationTable::runCaught(std::string_view name, const nlohmann::json& args
   using Answer = decltype(run(std::declval<const OperationArgs&>()));
   const auto failure = [](const std::string& message) {
     if constexpr (std::is_same_v<Answer, std::string>) return answerText(errorResult(message));
-    else return errorResult(message);
+    else return AnswerThen{errorResult(message), {}};
   };
   if (!args.is_array()) return failure(argumentsNotArrayMessage(name));
   try {
@@ -80,21 +102,38 @@ auto OperationTable::runCaught(std::string_view name, const nlohmann::json& args
   }
 }
 
-nlohmann::json OperationTable::call(std::string_view name, const nlohmann::json& args) const {
+AnswerThen OperationTable::answerThen(std::string_view name, const nlohmann::json& args) const {
   if (const auto it = handlers_.find(name); it != handlers_.end())
     return runCaught(name, args, [&](const OperationArgs& a) { return it->second(a); });
   if (textHandlers_.contains(name)) {
     // Callers that want a tree (tests, the headless command) read the text back.
     auto tree = nlohmann::json::parse(callText(name, args), nullptr, false);
-    return tree.is_discarded() ? errorResult("internal error") : tree;
+    return {tree.is_discarded() ? errorResult("internal error") : std::move(tree), {}};
   }
-  return errorResult(unknownOperationMessage(name));
+  return {errorResult(unknownOperationMessage(name)), {}};
+}
+
+nlohmann::json OperationTable::call(std::string_view name, const nlohmann::json& args) const {
+  auto [answer, then] = answerThen(name, args);
+  if (then) then();
+  return answer;
 }
 
 std::string OperationTable::callText(std::string_view name, const nlohmann::json& args) const {
-  if (const auto it = textHandlers_.find(name); it != textHandlers_.end())
-    return runCaught(name, args, [&](const OperationArgs& a) { return it->second(a); });
-  return answerText(call(name, args));
+  std::string text;
+  callTextThen(name, args, [&](std::string answer) { text = std::move(answer); });
+  return text;
+}
+
+void OperationTable::callTextThen(std::string_view name, const nlohmann::json& args,
+                                  const std::function<void(std::string)>& answer) const {
+  if (const auto it = textHandlers_.find(name); it != textHandlers_.end()) {
+    answer(runCaught(name, args, [&](const OperationArgs& a) { return it->second(a); }));
+    return;
+  }
+  auto [tree, then] = answerThen(name, args);
+  answer(answerText(tree));
+  if (then) then();
 }
 
 }  // namespace mathloom

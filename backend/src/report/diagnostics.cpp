@@ -13,8 +13,10 @@ namespace mathloom {
 std::string diagnosticsLogTail(const std::filesystem::path& logPath) {
   auto tail = platform::readFileTail(logPath, kLogTailBytes);
   if (!tail) return {};
-  return cutAtCharBoundary(scrubReportText(*tail), kLogTailBytes);
+  return scrubLogTail(*tail);
 }
+
+std::string scrubLogTail(std::string_view tail) { return cutAtCharBoundary(scrubReportText(tail), kLogTailBytes); }
 
 std::string buildDiagnosticsRecord(const ReportOrigin& origin, const std::string& at, const std::string& id,
                                    const std::vector<ReportEntry>& queue, const std::string& logTail) {

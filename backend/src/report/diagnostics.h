@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/report_body.h"
@@ -15,6 +16,8 @@ inline constexpr std::size_t kLogTailBytes = 3000;
 // The end of the log: its last 3000 bytes, scrubbed, and cut back to 3000
 // bytes (plus "…") when scrubbing made it longer. Empty when unreadable.
 std::string diagnosticsLogTail(const std::filesystem::path& logPath);
+// The scrubbing and cutting of those bytes.
+std::string scrubLogTail(std::string_view tail);
 
 // The record's JSON text with two-space indentation, keys alphabetical:
 // appVersion, arch, at, channel, fingerprints ("<kind>:<fingerprint>" per

@@ -35,8 +35,9 @@ void reportPanic(const std::string& operation, const std::string& value);
 // "backend.panic", feature "ipc", carrying the stack trace of the throw.
 PanicReporter panicReporterFor(Reporter& reporter);
 
-// The log's hook: warnings, errors and fatal messages become reports of
-// kind "warning", "error" or "fatal" and feature "backend".
+// One log entry's report: warnings, errors and fatal messages become reports
+// of kind "warning", "error" or "fatal" and feature "backend". The log's hook
+// (report/log_reports.h) calls it off the logging thread.
 void reportLogEntry(Reporter& reporter, LogLevel level, const std::string& message);
 
 }  // namespace mathloom

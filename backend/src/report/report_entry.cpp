@@ -1,6 +1,8 @@
 #include "report/report_entry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/json_reader.h"
@@ -10,6 +12,12 @@
 #include "report/scrub.h"
 
 namespace mathloom {
+
+namespace {
+
+constexpr long long kMaxCount = std::numeric_limits<long long>::max();
+
+}  // namespace
 
 ReportEntry makeReportEntry(std::string_view kind, std::string_view feature, std::string_view message,
                             std::string_view stack, std::string_view ctx, std::string at) {
@@ -27,13 +35,24 @@ ReportEntry makeReportEntry(std::string_view kind, std::string_view feature, std
 void mergeIntoQueue(std::vector<ReportEntry>& queue, ReportEntry entry) {
   const auto same = std::ranges::find(queue, entry.fingerprint, &ReportEntry::fingerprint);
   if (same != queue.end()) {
-    same->count += entry.count;
+    // A count read from a file may already stand at the largest value.
+    same->count = entry.count > kMaxCount - same->count ? kMaxCount : same->count + entry.count;
     same->at = std::move(entry.at);
     if (!entry.token.empty()) same->token = std::move(entry.token);
     return;
   }
   queue.push_back(std::move(entry));
   if (queue.size() > kQueueLimit) queue.erase(queue.begin(), queue.end() - kQueueLimit);
+}
+
+void removeDeliveredFromQueue(std::vector<ReportEntry>& queue, const std::vector<ReportEntry>& delivered) {
+  std::erase_if(queue, [&](ReportEntry& entry) {
+    const auto sent = std::ranges::find(delivered, entry.fingerprint, &ReportEntry::fingerprint);
+    if (sent == delivered.end()) return false;
+    if (entry.count <= sent->count) return true;
+    entry.count -= sent->count;  // merged while the flush was sending
+    return false;
+  });
 }
 
 std::string encodeReportQueue(const std::vector<ReportEntry>& queue) {
@@ -72,7 +91,12 @@ std::vector<ReportEntry> decodeReportQueue(std::string_view text) {
     e.ctx = text("ctx");
     e.token = text("token");
     e.at = text("at");
-    if (const auto it = item.find("count"); it != item.end() && it->is_number_integer()) e.count = it->get<long long>();
+    // A count is a whole number from 1 up (the JSON reader holds those as
+    // unsigned); anything else stands for the one report an entry is at least.
+    if (const auto it = item.find("count"); it != item.end() && it->is_number_unsigned()) {
+      const std::uint64_t n = it->get<std::uint64_t>();
+      if (n >= 1 && n <= static_cast<std::uint64_t>(kMaxCount)) e.count = static_cast<long long>(n);
+    }
     queue.push_back(std::move(e));
   }
   return queue;

@@ -33,10 +33,15 @@ inline constexpr std::size_t kStackLimit = 2000;  // stack and ctx alike
 ReportEntry makeReportEntry(std::string_view kind, std::string_view feature, std::string_view message,
                             std::string_view stack, std::string_view ctx, std::string at);
 
-// Merges `entry` into `queue`: an entry with the same fingerprint takes its
-// count, time and (when given) token; otherwise it is appended and only the
-// last kQueueLimit entries are kept.
+// Merges `entry` into `queue`: an entry with the same fingerprint adds its
+// count (stopping at the largest) and takes its time and (when given) token;
+// otherwise it is appended and only the last kQueueLimit entries are kept.
 void mergeIntoQueue(std::vector<ReportEntry>& queue, ReportEntry entry);
+
+// Removes the entries a flush delivered (matched by fingerprint). An entry
+// that gained reports since the flush's snapshot stays with the count that
+// arrived meanwhile.
+void removeDeliveredFromQueue(std::vector<ReportEntry>& queue, const std::vector<ReportEntry>& delivered);
 
 // The queue file's text: a JSON array of entries with two-space indentation
 // and the keys fingerprint, kind, feature, message, stack, ctx, count, at in
@@ -44,7 +49,8 @@ void mergeIntoQueue(std::vector<ReportEntry>& queue, ReportEntry entry);
 std::string encodeReportQueue(const std::vector<ReportEntry>& queue);
 // Reads the queue file's text; text that is not a JSON array is an empty
 // queue, elements that are not objects are skipped, members of the wrong
-// type read as empty (count as 1). A token found in the file is kept.
+// type read as empty, and a count that is not a whole number from 1 to the
+// largest 64-bit one as 1. A token found in the file is kept.
 std::vector<ReportEntry> decodeReportQueue(std::string_view text);
 
 }  // namespace mathloom

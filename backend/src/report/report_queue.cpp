@@ -1,6 +1,5 @@
 #include "report/report_queue.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "kernel/file_logger.h"
@@ -53,13 +52,7 @@ void ReportQueue::removeDelivered(const std::vector<ReportEntry>& delivered) {
   if (delivered.empty()) return;
   std::lock_guard lock(mu_);
   auto queue = readLocked();
-  std::erase_if(queue, [&](ReportEntry& entry) {
-    const auto sent = std::ranges::find(delivered, entry.fingerprint, &ReportEntry::fingerprint);
-    if (sent == delivered.end()) return false;
-    if (entry.count <= sent->count) return true;
-    entry.count -= sent->count;  // merged while the flush was sending
-    return false;
-  });
+  removeDeliveredFromQueue(queue, delivered);
   writeLocked(queue);
 }
 

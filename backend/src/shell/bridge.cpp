@@ -14,6 +14,7 @@ namespace {
 struct BridgeBinding {
   const ShellBackend& backend;
   const std::string& token;
+  BridgeStrings strings;  // messages are read on the main thread only
 };
 
 // Owns the reply and the script context until the answer is sent.
@@ -42,14 +43,18 @@ class PendingReply {
 
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                          gpointer data) {
-  const auto* binding = static_cast<BridgeBinding*>(data);
+  auto* binding = static_cast<BridgeBinding*>(data);
   // Read where the engine put it: a save carries the whole note.
   const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
 
-  auto call = parseBridgeMessage(text ? std::string_view(text.get()) : std::string_view(), binding->token);
+  auto call = parseBridgeMessage(text ? std::string_view(text.get()) : std::string_view(), binding->token, binding->strings);
   if (!call) {
-    pending->send(bridgeAnswerText(errorResult(call.error())));
+    pending->send(refusalAnswerText(call.error()));
+    return TRUE;
+  }
+  if (call->stringsOnly) {
+    pending->send(bridgeAnswerText(okResult()));
     return TRUE;
   }
   // Called once, on the call's task (or here when the app is closing). The
@@ -69,7 +74,7 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
 }  // namespace
 
 void installBridge(WebKitUserContentManager* manager, const ShellBackend& backend, const std::string& token) {
-  auto* binding = new BridgeBinding{backend, token};
+  auto* binding = new BridgeBinding{backend, token, {}};
   const std::string signal = "script-message-with-reply-received::" + std::string(kBridgeHandlerName);
   g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(onScriptMessage), binding,
                         [](gpointer data, GClosure*) { delete static_cast<BridgeBinding*>(data); },

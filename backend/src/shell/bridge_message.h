@@ -1,9 +1,17 @@
 #pragma once
-// The bridge's wire form, independent of WebKit. The page posts one JSON
-// text per call, {"token": ..., "name": ..., "args": [...]}, and receives the
-// operation's answer as JSON text. The token is handed only to the app's own
-// main frame, so frames from other origins (the GeoGebra applet, anything
-// embedded in a note) cannot call operations.
+// The bridge's wire form, independent of WebKit. The page posts one text
+// per call, {"token": ..., "name": ..., "strings": {...}, "args": [...]}, and
+// receives the operation's answer as JSON text. The token is handed only to
+// the app's own main frame, so frames from other origins (the GeoGebra
+// applet, anything embedded in a note) cannot call operations.
+//
+// The text is JSON but for one thing: a long string the page has sent
+// before may stand in the arguments as "@name" (not JSON, so it never means
+// anything else). "strings" (optional) names the long strings this message
+// sends in full; the shell keeps them (BridgeStrings). A message naming a
+// string the shell does not hold is refused with "resendStrings": true, and
+// the page sends it again with every string it names in full. A message may
+// also carry "strings" alone, sending them ahead of the call that names them.
 
 #include <expected>
 #include <functional>
@@ -11,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/bridge_strings.h"
 #include "shell/shell_backend.h"
 
 namespace mathloom {
@@ -25,20 +34,39 @@ inline constexpr std::string_view kPageEventFunction = "__mathloomEvent";
 struct BridgeCall {
   std::string name;
   nlohmann::json args;  // always an array
+  // A message with "strings" alone, which sends strings ahead of a call
+  // (megabytes in one message would hold the page): answered at once.
+  bool stringsOnly = false;
 };
 
 // A fresh random token for this process.
 std::string newBridgeToken();
 
-std::expected<BridgeCall, std::string> parseBridgeMessage(std::string_view text, std::string_view token);
+// Why a message is not a call; `resend` when only strings it names are missing.
+struct BridgeRefusal {
+  std::string error;
+  bool resend = false;
+};
+
+// Reads a message, resolving names from `strings` and keeping the strings it
+// sends there (only for a message that carries the token).
+std::expected<BridgeCall, BridgeRefusal> parseBridgeMessage(std::string_view text, std::string_view token,
+                                                            BridgeStrings& strings);
+// The same with no strings held before.
+std::expected<BridgeCall, BridgeRefusal> parseBridgeMessage(std::string_view text, std::string_view token);
+
+// The answer to a refused message.
+std::string refusalAnswerText(const BridgeRefusal& refusal);
 
 // Runs the call: a test hook when one claims the name, else the operation.
 // Never throws.
 nlohmann::json dispatchBridgeCall(const ShellBackend& backend, const BridgeCall& call);
 
-// The answer as the page receives it. Operations that write their answer
-// text themselves are answered with it, without a tree.
-std::string dispatchBridgeCallText(const ShellBackend& backend, const BridgeCall& call);
+// Hands the answer, as the page receives it, to `reply` as soon as it is
+// known; what the operation leaves for after its answer runs next, before
+// this returns. Operations that write their answer text themselves are
+// answered with it, without a tree.
+void answerBridgeCall(const ShellBackend& backend, const BridgeCall& call, const std::function<void(std::string)>& reply);
 
 // Runs the call on a task of its own and hands the answer text to `reply`
 // on that task's thread. When the task cannot start (the application is

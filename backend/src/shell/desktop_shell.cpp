@@ -109,13 +109,14 @@ int runDesktopShell(const ShellBackend& backend, const ShellOptions& options) {
   if (options.automation) allowAutomation(context, view);
   markStartup("web view");
 
+  // The load starts the web process, whose start-up the first frame waits
+  // for; the window (its icon drawn in six sizes) is made meanwhile.
+  webkit_web_view_load_uri(view, developmentBuild() ? std::string(build_config::kDevServerUrl).c_str()
+                                                    : appStartUri().c_str());
   GtkWidget* window = createWindow();
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   // window.close() from the page, or a driver ending its session, closes the app.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
-
-  webkit_web_view_load_uri(view, developmentBuild() ? std::string(build_config::kDevServerUrl).c_str()
-                                                    : appStartUri().c_str());
   gtk_widget_show_all(window);
   markStartup("window shown");
 

@@ -48,9 +48,8 @@ std::expected<std::pair<std::string, std::size_t>, std::string> keptOrNewId(cons
 // text; an index this cannot use takes the long way round, which also moves
 // a damaged one aside. An index whose preview would not change is not
 // rewritten. Runs under libMu.
-void updatePreview(SaveMemo& memo, const std::string& fileId, const Json& blocks) {
+void updatePreview(SaveMemo& memo, const std::string& fileId, const std::string& preview) {
   const fs::path indexPath = libraryIndexPath();
-  std::string preview = buildPreview(blocks);
   // Most saves leave the first block, and so the card, as it was.
   if (memo.holdsPreview(indexPath, fileId, preview)) return;
   if (auto text = platform::readRegularFile(indexPath)) {
@@ -80,11 +79,12 @@ std::string entryNameFor(const std::string& chosenPath) {
   return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-Json saveFile(Store& store, const std::string& path, const Json& blocks, const Json& settingsValue) {
-  if (auto allowed = checkNotePath(path); !allowed) return errorResult(allowed.error());
-  if (auto checked = checkBlocksArgument(blocks); !checked) return errorResult(checked.error());
+AnswerThen saveFile(Store& store, const std::string& path, const Json& blocks, const Json& settingsValue) {
+  const auto failed = [](const std::string& error) { return AnswerThen{errorResult(error), {}}; };
+  if (auto allowed = checkNotePath(path); !allowed) return failed(allowed.error());
+  if (auto checked = checkBlocksArgument(blocks); !checked) return failed(checked.error());
   auto settings = decodeSettings(settingsValue);
-  if (!settings) return errorResult(settings.error());
+  if (!settings) return failed(settings.error());
   // The document this save wrote last needs no reading to keep its id.
   std::string id;
   std::size_t previousSize = 0;
@@ -93,20 +93,23 @@ Json saveFile(Store& store, const std::string& path, const Json& blocks, const J
     previousSize = known->size;
   } else {
     auto kept = keptOrNewId(path);
-    if (!kept) return errorResult(kept.error());
+    if (!kept) return failed(kept.error());
     std::tie(id, previousSize) = std::move(*kept);
   }
   SaveFile doc{.version = 1, .fileId = std::move(id), .blocks = nullptr, .settings = std::move(*settings), .savedAt = store.nowLocal()};
   if (auto written = writeDocumentFile(path, encodeDocumentSorted(doc, blocks, previousSize)); !written)
-    return errorResult(written.error());
+    return failed(written.error());
   store.saveMemo.rememberDocument(path, doc.fileId);
-  {
-    // The preview is a convenience for the library's cards: the note is
-    // saved whatever happens to the index here.
-    platform::SharedFileLock lock(store.libMu, libraryIndexPath());
-    updatePreview(store.saveMemo, doc.fileId, blocks);
-  }
-  return okResult({{"fileId", doc.fileId}});
+  // The preview is a convenience for the library's cards: the note is saved
+  // whatever happens to the index, so the answer does not wait for it (with
+  // a library of thousands of notes, rewriting the index costs as much as
+  // the note). The index lock is taken before the answer and held until the
+  // preview is written, so a library call that follows the answer sees it.
+  auto lock = std::make_shared<platform::SharedFileLock>(store.libMu, libraryIndexPath());
+  return {okResult({{"fileId", doc.fileId}}),
+          [&memo = store.saveMemo, lock, fileId = doc.fileId, preview = buildPreview(blocks)] {
+            updatePreview(memo, fileId, preview);
+          }};
 }
 
 Json openFile(Store& store, const std::string& path) {
@@ -206,7 +209,7 @@ std::string withMathloomExtension(const std::string& path) {
 }
 
 void registerDocumentOperations(OperationTable& table, Store& store) {
-  table.addGuarded("SaveFile", [&store](const OperationArgs& args) {
+  table.addGuardedThen("SaveFile", [&store](const OperationArgs& args) {
     return saveFile(store, args.text(0), args.required(1), args.required(2));
   });
   table.addGuarded("OpenFile", [&store](const OperationArgs& args) { return openFile(store, args.text(0)); });

@@ -66,7 +66,6 @@ std::expected<std::string, std::string> fetchManifest(const std::string& url, co
 }  // namespace
 
 std::expected<UpdateManifest, std::string> parseUpdateManifest(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto parsed = parseJson(text);
   if (!parsed) return std::unexpected(parsed.error());
   const json& doc = *parsed;

@@ -29,7 +29,7 @@ struct UpdateManifest {
 // At most this much of a manifest is read; a longer text fails to parse.
 inline constexpr std::size_t kManifestByteLimit = 65536;
 
-// Decodes a manifest text (a leading byte-order mark is skipped). Unknown
+// Decodes a manifest text (one leading byte-order mark is skipped). Unknown
 // keys are ignored, null counts as absent, a listed key of another type
 // fails the whole parse; a version that is empty after trimming fails with
 // "manifest missing version"; one whose trimmed form holds anything but

@@ -97,6 +97,9 @@ TEST(JsonReadingTest, TreeAndWalkAgreeOnEveryText) {
       {"[-1e309]", "number out of range"},
       {"1e99999999999999999999", "number out of range"},
       {"1" + std::string(400, '0'), "number out of range"},
+      // References are the bridge's alone: to every other reader not JSON.
+      {"@a", "invalid JSON"},
+      {R"({"content": @name})", "invalid JSON"},
   };
   for (const auto& c : cases) {
     const auto tree = parseJson(c.text);

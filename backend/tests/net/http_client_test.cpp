@@ -32,6 +32,26 @@ TEST(HttpClient, SendsMethodHeadersAndBodyAndReadsTheAnswer) {
   EXPECT_EQ(seen[0].body, "{\"a\":1}");
 }
 
+TEST(HttpClient, RefusesHeadersThatWouldSplitIntoMoreLines) {
+  testing::FixtureHttpServer server;
+  server.answer(200, "pong");
+  const std::pair<std::string, std::string> cases[] = {
+      {"Authorization", "Bearer t\r\nX-Injected: 1"},
+      {"Authorization", "Bearer t\nX-Injected: 1"},
+      {"Authorization", std::string("Bearer t\0X-Injected: 1", 23)},
+      {"X-Name\r\nX-Injected", "1"},
+  };
+  for (const auto& header : cases) {
+    HttpRequest request{.method = "POST", .url = server.baseUrl() + "/report", .body = "{}"};
+    request.headers = {header};
+    auto response = httpRequest(request);
+    ASSERT_FALSE(response) << header.first;
+    EXPECT_EQ(response.error().kind, Kind::Network);
+    EXPECT_NE(response.error().message.find("line break or NUL"), std::string::npos) << response.error().message;
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(HttpClient, StreamsTheBodyAndCutsItAtTheLimit) {
   testing::FixtureHttpServer server;
   const std::string big(100000, 'x');

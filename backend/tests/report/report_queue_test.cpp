@@ -70,6 +70,31 @@ TEST(ReportEntry, DecodesDamagedFilesAsEmptyOrSkipsBadElements) {
   EXPECT_EQ(queue[0].token, "t");  // accepted when a file holds it
 }
 
+// A count is how many reports an entry stands for: a file's count that is
+// not a whole number from 1 up reads as 1, and merging never runs past the
+// largest count.
+TEST(ReportEntry, ReadsOnlyPositiveCountsAndMergesWithoutOverflow) {
+  const struct { const char* count; long long read; } cases[] = {
+      {"7", 7},
+      {"9223372036854775807", 9223372036854775807},
+      {"0", 1},
+      {"-3", 1},
+      {"-9223372036854775808", 1},
+      {"9223372036854775808", 1},
+      {"18446744073709551615", 1},
+      {"2.0", 1},
+  };
+  for (const auto& c : cases) {
+    const auto queue = decodeReportQueue(std::string(R"([{"fingerprint": "0123456789abcdef", "count": )") + c.count + "}]");
+    ASSERT_EQ(queue.size(), 1u) << c.count;
+    EXPECT_EQ(queue[0].count, c.read) << c.count;
+  }
+
+  auto queue = decodeReportQueue(R"([{"fingerprint": "0123456789abcdef", "count": 9223372036854775807}])");
+  mergeIntoQueue(queue, ReportEntry{.fingerprint = "0123456789abcdef", .count = 1, .at = "t"});
+  EXPECT_EQ(queue[0].count, 9223372036854775807);
+}
+
 TEST(ReportBody, HasTheExactCompactForm) {
   const ReportEntry e{.fingerprint = "0123456789abcdef", .kind = "window.error", .feature = "app",
                       .message = "x<y", .stack = "s", .ctx = "{\"a\":1}", .count = 3, .at = "T"};

@@ -12,6 +12,7 @@
 #include "report/report.h"
 #include "report/reporter.h"
 #include "test_support.h"
+#include "wait_until.h"
 
 // Exported, so that the panic's stack trace can name it.
 [[gnu::noinline]] void mathloomTestSaveFailsDeepInside() { throw std::runtime_error("disk on fire"); }
@@ -57,6 +58,11 @@ TEST_F(ReportWiringTest, LogWarningsQueueAndAFailedSaveLeavesNoNoteTextInTheQueu
   fileLogger().Error("index write failed");
   fileLogger().Error("index write failed");
   fileLogger().Info("not reported");
+  // The log's reports are queued in the background.
+  ASSERT_TRUE(testing::waitUntil([&] {
+    const auto queued = decodeReportQueue(testing::readText(queueFile()));
+    return !queued.empty() && queued[0].count == 2;
+  }));
   // A save that fails (its folder is a file) answers an error and the note stays out of every report.
   testing::writeText(root() / "blocker", "x");
   const nlohmann::json note = {{{"id", 1}, {"type", "paragraph"}, {"content", "SECRET NOTE TEXT"}}};

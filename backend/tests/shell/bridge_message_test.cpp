@@ -15,7 +15,7 @@ namespace {
 
 TEST(BridgeMessageTest, ParsesCallsThatCarryTheToken) {
   const auto call = parseBridgeMessage(R"({"token":"t0k","name":"CreateFile","args":["a",null]})", "t0k");
-  ASSERT_TRUE(call) << call.error();
+  ASSERT_TRUE(call) << call.error().error;
   EXPECT_EQ(call->name, "CreateFile");
   EXPECT_EQ(call->args, nlohmann::json::parse(R"(["a",null])"));
 
@@ -41,7 +41,7 @@ TEST(BridgeMessageTest, RefusesMalformedAndForeignMessages) {
   for (const auto& [text, error] : cases) {
     const auto call = parseBridgeMessage(text, "t0k");
     ASSERT_FALSE(call) << text;
-    EXPECT_EQ(call.error(), error) << text;
+    EXPECT_EQ(call.error().error, error) << text;
   }
   // Without a token of its own the bridge accepts nothing.
   EXPECT_FALSE(parseBridgeMessage(R"({"token":"","name":"GetLibrary"})", ""));
@@ -73,7 +73,7 @@ TEST(BridgeMessageTest, ArgumentsReadLikeDocuments) {
     if (call) {
       EXPECT_EQ(call->args, (*document)["args"]) << value.substr(0, 60);
     } else {
-      EXPECT_EQ(call.error(), "malformed bridge message") << value.substr(0, 60);
+      EXPECT_EQ(call.error().error, "malformed bridge message") << value.substr(0, 60);
     }
   }
 }
@@ -94,12 +94,12 @@ TEST(BridgeMessageTest, TheTokenIsCheckedBeforeTheArguments) {
   for (const auto& text : cases) {
     const auto call = parseBridgeMessage(text, "t0k");
     ASSERT_FALSE(call) << text.substr(0, 60);
-    EXPECT_EQ(call.error(), refused) << text.substr(0, 60);
+    EXPECT_EQ(call.error().error, refused) << text.substr(0, 60);
   }
   // With the right token a damaged message is still malformed.
-  EXPECT_EQ(parseBridgeMessage(R"({"token":"t0k","name":"SaveFile","args":[oops)", "t0k").error(),
+  EXPECT_EQ(parseBridgeMessage(R"({"token":"t0k","name":"SaveFile","args":[oops)", "t0k").error().error,
             "malformed bridge message");
-  EXPECT_EQ(parseBridgeMessage(R"({"token":"t0k","name":"GetLibrary"} trailing)", "t0k").error(),
+  EXPECT_EQ(parseBridgeMessage(R"({"token":"t0k","name":"GetLibrary"} trailing)", "t0k").error().error,
             "malformed bridge message");
 }
 

@@ -2,6 +2,9 @@
 // cloud copies into the library.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/fault_injection.h"
 #include "store/document.h"
 #include "store/document_operations.h"
@@ -55,6 +58,27 @@ TEST_F(DocumentOperationsTest, SaveUpdatesOnlyTheMatchingEntrysPreview) {
   const std::string before = indexText();
   ok("SaveFile", {(root() / "elsewhere.mathloom").string(), Json::parse(R"([{"content": "<p>no</p>"}])"), kSettings});
   EXPECT_EQ(indexText(), before);
+}
+
+// The answer goes out once the note is on disk; the card's preview follows,
+// and a library call made after the answer waits for it.
+TEST_F(DocumentOperationsTest, SaveAnswersBeforeThePreviewWhichLibraryCallsAfterItSee) {
+  const auto id = createFile("N");
+  const Json args = {libraryDocumentPath(id).string(), Json::parse(R"([{"content": "<p>new</p>"}])"), kSettings};
+  std::thread reader;
+  Json listed;
+  app.operations().callTextThen("SaveFile", args, [&](std::string answer) {
+    EXPECT_EQ(Json::parse(answer)["success"], true) << answer;
+    EXPECT_EQ(decodeDocument(readText(libraryDocumentPath(id)))->blocks, args[1]);
+    EXPECT_EQ(fileEntry(id)->preview, "");  // not yet
+    reader = std::thread([&] { listed = call("GetLibrary"); });
+    // Time for the library call to overtake the preview, were it free to.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  reader.join();
+  EXPECT_EQ(fileEntry(id)->preview, "<p>new</p><br>");
+  ASSERT_EQ(listed["files"].size(), 1u) << listed.dump();
+  EXPECT_EQ(listed["files"][0]["preview"], "<p>new</p><br>");
 }
 
 TEST_F(DocumentOperationsTest, SaveRepairsALargePreviewAndTouchesNothingElseInTheIndex) {

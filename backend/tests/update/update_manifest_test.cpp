@@ -41,6 +41,8 @@ TEST(UpdateManifest, RefusesBadManifests) {
       {"{\"version\":\"1\",\"notes\":[\"a\",2]}", "array of strings"},
       {"{\"version\":\"1\",\"notes\":\"a\"}", "array of strings"},
       {"[]", "expected an object"},
+      // One byte-order mark is skipped, as by every reader; a second is not JSON.
+      {"\xEF\xBB\xBF\xEF\xBB\xBF{\"version\":\"1.0.3\"}", ""},
       {"{\"version\":", ""},
       {"", ""},
   };

@@ -5,7 +5,7 @@
 
 import { readdirSync, readFileSync } from 'node:fs';
 import { afterAll, beforeAll, it } from 'vitest';
-import { loadAverage, reportTimes } from '../../bench/stats';
+import { loadAverage, percentile, reportTickTimes, reportTimes, tickPercentile } from '../../bench/stats';
 import { doubleClickToEdit } from '../editMode';
 import { openNoteRoute, writeNote, type NoteFile } from '../editorPage';
 import { appBinary, launchApp, type RunningApp } from '../harness';
@@ -54,9 +54,14 @@ async function openTime(fileId: string): Promise<number> {
       const standInInView = [...document.querySelectorAll('.canvas .block-standin')].some((e) => e.getBoundingClientRect().top < viewBottom);
       if (standInInView) return requestAnimationFrame(look);
       requestAnimationFrame(() => {
-        // A message posted from the frame callback runs once that frame is painted.
+        // A message posted from the frame callback runs once that frame is
+        // painted. The channel is closed after it: WebKit delivers every
+        // message more slowly for each channel left open.
         const channel = new MessageChannel();
-        channel.port1.onmessage = () => done(performance.now() - start);
+        channel.port1.onmessage = () => {
+          channel.port1.close();
+          done(performance.now() - start);
+        };
         channel.port2.postMessage(0);
       });
     };
@@ -75,8 +80,12 @@ async function installKeyTimer() {
       () => {
         const start = performance.now();
         requestAnimationFrame(() => {
+          // Closed after its message, as in openTime: open channels would slow each later sample down.
           const channel = new MessageChannel();
-          channel.port1.onmessage = () => w.keyTimes.push(performance.now() - start);
+          channel.port1.onmessage = () => {
+            channel.port1.close();
+            w.keyTimes.push(performance.now() - start);
+          };
           channel.port2.postMessage(0);
         });
       },
@@ -95,14 +104,16 @@ async function typeAndTime(keys: number): Promise<number[]> {
   return b.execute(() => (window as unknown as { keyTimes: number[] }).keyTimes);
 }
 
-async function keystrokes(note: NoteFile & { editedId: number }, label: string) {
+async function keystrokes(note: NoteFile & { editedId: number }, label: string, target = '') {
   const b = app.browser;
   await openNoteRoute(b, note.fileId);
   const field = `#block-${note.editedId} .box-content`;
   await b.execute((selector: string) => document.querySelector(selector)!.scrollIntoView({ block: 'center' }), field);
   await doubleClickToEdit(b, field, `#block-${note.editedId} [contenteditable="true"]`, 60_000);
-  const times = await typeAndTime(60);
-  reportTimes(`editor keystroke to painted frame, ${label} (WebKit)`, times.slice(10));
+  const times = (await typeAndTime(60)).slice(10);
+  const fieldName = `editor keystroke to painted frame, ${label} (WebKit)`;
+  reportTimes(fieldName, times);
+  reportTickTimes(fieldName, times);
   // The yardstick: a plain editable element with the same text in the same
   // place, under the field in the note's card, styled as a block's text, so
   // that the engine lays out and paints the same page around both.
@@ -133,9 +144,17 @@ async function keystrokes(note: NoteFile & { editedId: number }, label: string) 
     text,
     note.editedId,
   );
-  const plainTimes = await typeAndTime(60);
-  reportTimes(`plain contenteditable keystroke to painted frame, same text in the same card, ${label} (WebKit)`, plainTimes.slice(10));
+  const plainTimes = (await typeAndTime(60)).slice(10);
+  const plainName = `plain contenteditable keystroke to painted frame, same text in the same card, ${label} (WebKit)`;
+  reportTimes(plainName, plainTimes);
+  reportTickTimes(plainName, plainTimes);
   await b.execute(() => document.getElementById('plain-yardstick')?.remove());
+  const ratio = (at: (samples: number[], p: number) => number, p: number) => (at(times, p) / at(plainTimes, p)).toFixed(2);
+  process.stdout.write(
+    `bench editor keystroke / plain element, ${label}${target}: median ${ratio(percentile, 50)}x, p95 ${ratio(percentile, 95)}x; ` +
+      `within the tick: median ${ratio(tickPercentile, 50)}x, p95 ${ratio(tickPercentile, 95)}x\n`,
+  );
+  return times;
 }
 
 /**
@@ -215,6 +234,11 @@ it('opens a 2,000-block note, holds it in memory, and types in it', async () => 
   reportTimes('editor open 2,000-block note to first card painted (WebKit)', opens.slice(1));
   await settledPss('2,000-block note');
   await installKeyTimer();
-  await keystrokes(big, '2,000-block note');
-  await keystrokes(small, '20-block note');
+  const long = await keystrokes(big, '2,000-block note', ' (target <= 1.5)');
+  const short = await keystrokes(small, '20-block note');
+  const growth = (at: (samples: number[], p: number) => number, p: number) => (at(long, p) / at(short, p)).toFixed(2);
+  process.stdout.write(
+    `bench editor keystroke, 2,000-block / 20-block note (target <= 1.2): median ${growth(percentile, 50)}x, p95 ${growth(percentile, 95)}x; ` +
+      `within the tick: median ${growth(tickPercentile, 50)}x, p95 ${growth(tickPercentile, 95)}x\n`,
+  );
 });

@@ -46,7 +46,11 @@ async function installTimer() {
           if (!w.probe.until()) return requestAnimationFrame(look);
           requestAnimationFrame(() => {
             const channel = new MessageChannel();
-            channel.port1.onmessage = () => w.probe.times.push(performance.now() - w.probe.start);
+            // Closed after its message: every port left open slows the page's later messages.
+            channel.port1.onmessage = () => {
+              channel.port1.close();
+              w.probe.times.push(performance.now() - w.probe.start);
+            };
             channel.port2.postMessage(0);
           });
         };
@@ -93,7 +97,10 @@ it('selects all blocks of the 2,000-block note, and copies and pastes 500 blocks
         for (const box of boxes) box.classList.toggle('selected');
         requestAnimationFrame(() => {
           const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now() - start);
+          channel.port1.onmessage = () => {
+            channel.port1.close();
+            done(performance.now() - start);
+          };
           channel.port2.postMessage(0);
         });
       }, drawnBoxes),

@@ -1,9 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { createWebKitTransport, PAGE_EVENT_FUNCTION } from './webkitTransport';
+import { deepFreeze } from '../editor/model/freeze';
+import { LONG_STRING_LENGTH } from './messageText';
+import { shellModel } from './shellModel.testing';
+import { createWebKitTransport, PAGE_EVENT_FUNCTION, STRINGS_PER_MESSAGE } from './webkitTransport';
 
 type Posted = { token: string; name: string; args: unknown[] };
 
-function shellWindow(reply: (message: Posted) => unknown) {
+function shellWindow(reply: (message: Posted) => unknown, read: (text: string) => Posted = (text) => JSON.parse(text) as Posted) {
   document.head.innerHTML = '<meta name="mathloom-bridge" content="tok-123">';
   const win = Object.create(window) as Window & Record<string, unknown>;
   Object.defineProperty(win, 'document', { value: document });
@@ -12,7 +15,7 @@ function shellWindow(reply: (message: Posted) => unknown) {
     messageHandlers: {
       mathloom: {
         postMessage: vi.fn(async (text: string) => {
-          const message = JSON.parse(text) as Posted;
+          const message = read(text);
           posted.push(message);
           return reply(message);
         }),
@@ -36,6 +39,59 @@ describe('createWebKitTransport', () => {
     const transport = createWebKitTransport(win)!;
     await expect(transport.call('GetAppVersion', [null, 'x'])).resolves.toEqual({ success: true, version: '1.2.3' });
     expect(posted).toEqual([{ token: 'tok-123', name: 'GetAppVersion', args: [null, 'x'] }]);
+  });
+
+  it('sends a message again with its strings in full when the shell has dropped them, once', async () => {
+    const shell = shellModel(1);
+    const texts: string[] = [];
+    const read = (text: string) => {
+      texts.push(text);
+      const call = shell.read(text);
+      return typeof call === 'string' ? { token: '', name: call, args: [] } : call;
+    };
+    const { win, posted } = shellWindow((message) => (message.name === 'resend' ? '{"success":false,"error":"dropped","resendStrings":true}' : '{"success":true}'), read);
+    const transport = createWebKitTransport(win)!;
+    const image = (seed: string) => seed.repeat(LONG_STRING_LENGTH);
+    const note = deepFreeze([{ id: 1, content: image('a') }, { id: 2, content: image('b') }]);
+
+    await expect(transport.call('SaveFile', ['/n', note])).resolves.toEqual({ success: true });
+    expect(texts).toHaveLength(1); // both strings sent in full the first time
+    // The shell kept only one: the short form is refused, and the full one follows.
+    await expect(transport.call('SaveFile', ['/n', note])).resolves.toEqual({ success: true });
+    expect(texts).toHaveLength(3);
+    expect(texts[1].length).toBeLessThan(1000);
+    expect(posted.map((m) => m.name)).toEqual(['SaveFile', 'resend', 'SaveFile']);
+    expect(posted[2].args).toEqual(['/n', note]);
+  });
+
+  it('sends megabytes of new strings ahead in messages of their own', async () => {
+    const shell = shellModel();
+    const read = (text: string) => {
+      const call = shell.read(text);
+      return typeof call === 'string' ? { token: '', name: call, args: [] } : call;
+    };
+    const { win, posted } = shellWindow(() => '{"success":true}', read);
+    const transport = createWebKitTransport(win)!;
+    const part = STRINGS_PER_MESSAGE * 0.6;
+    const note = deepFreeze(['a', 'b', 'c'].map((seed, id) => ({ id, content: seed.repeat(part) })));
+    await expect(transport.call('SaveFile', ['/n', note])).resolves.toEqual({ success: true });
+    expect(posted.map((m) => m.name)).toEqual(['strings', 'strings', 'strings', 'SaveFile']);
+    expect(posted[3].args).toEqual(['/n', note]);
+  });
+
+  it('answers a repeated request for strings as the failure it is', async () => {
+    const { win, posted } = shellWindow(
+      () => '{"success":false,"error":"dropped","resendStrings":true}',
+      () => ({ token: '', name: 'SaveFile', args: [] }),
+    );
+    const transport = createWebKitTransport(win)!;
+    const note = deepFreeze([{ id: 1, content: 'x'.repeat(LONG_STRING_LENGTH) }]);
+    // Nothing named before: the answer stands as it is.
+    await expect(transport.call('SaveFile', [note])).resolves.toMatchObject({ success: false });
+    expect(posted).toHaveLength(1);
+    // Named before: sent once more in full, and no further.
+    await expect(transport.call('SaveFile', [note])).resolves.toMatchObject({ success: false, error: 'dropped' });
+    expect(posted).toHaveLength(3);
   });
 
   it('takes the token out of the page once read', () => {

@@ -2,7 +2,7 @@
 // handler "mathloom" and come back as the handler's promised reply; backend
 // events arrive through the page-level entry point the shell invokes.
 
-import { bridgeMessageText } from './messageText';
+import { asksForStrings, bridgeMessage, writeAhead } from './messageText';
 import { setBridgeTransport, type BridgeTransport } from './transport';
 
 interface ReplyingMessageHandler {
@@ -19,6 +19,18 @@ export const BRIDGE_TOKEN_META = 'mathloom-bridge';
 export const PAGE_EVENT_FUNCTION = '__mathloomEvent';
 
 type Listener = (data: unknown) => void;
+
+/** How much of a call's new long strings one message carries: posting a few megabytes holds the page for a frame or more. */
+export const STRINGS_PER_MESSAGE = 1 << 20;
+
+/** Gives the page back until the next task (input, painting), without the clamping of nested timers. */
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+}
 
 /**
  * Builds the transport when the page runs inside the shell; null elsewhere
@@ -47,8 +59,18 @@ export function createWebKitTransport(win: Window = window): BridgeTransport | n
 
   return {
     async call(name, args) {
-      const answer = await handler.postMessage(bridgeMessageText(token, name, args));
-      return typeof answer === 'string' ? JSON.parse(answer) : answer;
+      // A long note's first save writes all of it: in slices, and its images in messages of their own.
+      await writeAhead(args, nextTask);
+      const message = bridgeMessage(token, name, args);
+      for (const strings of message.stringsAhead(STRINGS_PER_MESSAGE)) await handler.postMessage(strings);
+      const post = async (text: string) => {
+        const answer = await handler.postMessage(text);
+        return typeof answer === 'string' ? (JSON.parse(answer) as unknown) : answer;
+      };
+      const { text, namesEarlierStrings } = message.text();
+      const answer = await post(text);
+      // Asked only when the shell has dropped strings sent before; the second text names none it lacks.
+      return namesEarlierStrings && asksForStrings(answer) ? post(message.textInFull()) : answer;
     },
     subscribe(event, listener) {
       const set = listeners.get(event) ?? new Set<Listener>();

@@ -51,6 +51,12 @@ export function FloatingToolbarPlugin() {
 
   const recompute = useCallback(() => {
     cancelAnimationFrame(frame.current);
+    // A caret shows no toolbar: there is nothing to measure, so no frame is
+    // asked for (each keystroke would otherwise cost the page one more).
+    if (!linkEditorOpenRef.current && window.getSelection()?.isCollapsed !== false) {
+      setAnchor(null);
+      return;
+    }
     frame.current = requestAnimationFrame(() => {
       if (pressed.current) {
         setAnchor(null);

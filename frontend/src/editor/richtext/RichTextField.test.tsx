@@ -1,4 +1,4 @@
-import { $createTextNode, $getRoot, $isElementNode, type LexicalEditor } from 'lexical';
+import { $createTextNode, $getRoot, $getSelection, $isElementNode, $isRangeSelection, type LexicalEditor } from 'lexical';
 import { act, useEffect, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, describe, expect, it, vi, type Mock } from "vitest";
@@ -8,6 +8,10 @@ import { BlockOpsProvider, usePendingEdits } from '../context/BlockOpsContext';
 import type { PendingEdits } from '../context/pendingEdits';
 import { FIELD_WRITE_PAUSE_MS } from './plugins/FieldChangePlugin';
 import { RichTextField } from './RichTextField';
+import { $computeActiveFormats } from './activeFormats';
+import { formatAlign } from './blockCommands';
+import { formatText } from './textCommands';
+import { placeCaret } from './testing/selection';
 
 const typesetFailure = vi.hoisted(() => ({ message: null as string | null }));
 vi.mock('../../math/typesetMath', async (original) => {
@@ -135,6 +139,44 @@ describe('view mode', () => {
 });
 
 describe('edit mode', () => {
+  it('publishes the formats at the caret as the caret, its format and the elements around it change, and keeps them while typing', async () => {
+    const probe = mount('<p>plain <b>bold</b> <a href="https://e.org">link</a></p><p>next</p>');
+    enterEditMode();
+    const editor = probe.context.activeEditor as LexicalEditor;
+    const formats = () => probe.context.activeFormats;
+    // What the formats are now, computed afresh: what is published must never lag behind it.
+    const fresh = () => editor.getEditorState().read(() => $computeActiveFormats('paragraph'));
+    const step = async (change: () => void) => {
+      await act(async () => change());
+      expect(formats()).toEqual(fresh());
+    };
+    const append = (text: string) =>
+      step(() =>
+        editor.update(
+          () => {
+            const selection = $getSelection();
+            if ($isRangeSelection(selection)) selection.insertText(text);
+          },
+          { discrete: true },
+        ),
+      );
+    await step(() => placeCaret(editor, 'plain', 2));
+    await step(() => placeCaret(editor, 'link', 2));
+    expect(formats().link).toBe(true);
+    await step(() => placeCaret(editor, 'bold', 2));
+    await step(() => placeCaret(editor, 'plain', 2));
+    expect(formats()).toMatchObject({ link: false, align: 'left' });
+    // The caret stays; the format it will type with changes.
+    await step(() => formatText(editor, 'italic'));
+    await append('x');
+    // The caret stays; the paragraph around it changes.
+    await step(() => formatAlign(editor, 'center'));
+    expect(formats().align).toBe('center');
+    await append('y');
+    await step(() => placeCaret(editor, 'next', 0));
+    expect(formats().align).toBe('left');
+  });
+
   it('enters on a double-click, activates its editor and writes changes back', async () => {
     const probe = mount('<p>hello</p>');
     const outer = vi.fn();

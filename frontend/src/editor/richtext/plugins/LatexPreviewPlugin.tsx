@@ -59,8 +59,9 @@ export function LatexPreviewPlugin() {
       const id = formula && formulaId(formula);
       const rect = formula && id !== dismissed.current ? measure(editor, formula) : null;
       if (!formula || !id || !rect) {
+        // Most updates happen away from a formula: nothing to hide then.
+        if (shown.current !== null) setPreview(null);
         shown.current = null;
-        setPreview(null);
         return;
       }
       shown.current = id;
