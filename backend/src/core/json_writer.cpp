@@ -20,16 +20,31 @@ void appendUnicodeEscape(std::string& out, unsigned code) {
   out += kHex[code & 0xF];
 }
 
+// The two forms written: the application's files, exact to the byte (one
+// member a line, "<", ">" and "&" escaped), and answers the page only parses,
+// which need neither (five bytes saved on every "<" of a preview's HTML).
+enum class Form { file, answer };
+
 // Printable ASCII other than the escaped characters is copied as it is.
+template <Form form>
 constexpr bool isPlain(unsigned char c) {
-  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+  if (form == Form::file && (c == '<' || c == '>' || c == '&')) return false;
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
+template <Form form>
+std::size_t plainEnd(std::string_view s, std::size_t i) {
+  const auto special = [](unsigned char c) { return !isPlain<form>(c); };
+  if constexpr (form == Form::file) return plainRunEnd(s, i, "\"\\<>&", special);
+  else return plainRunEnd(s, i, "\"\\", special);
+}
+
+template <Form form>
 void appendString(std::string& out, std::string_view s) {
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
     // Long texts (inline images) are mostly plain: copy such runs in one go.
-    const std::size_t run = plainRunEnd(s, i, "\"\\<>&", [](unsigned char c) { return !isPlain(c); });
+    const std::size_t run = plainEnd<form>(s, i);
     if (run > i) {
       out.append(s, i, run - i);
       i = run;
@@ -45,7 +60,10 @@ void appendString(std::string& out, std::string_view s) {
         case '\t': out += "\\t"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
-        case '<': case '>': case '&': appendUnicodeEscape(out, c); break;
+        case '<': case '>': case '&':
+          if (form == Form::file) appendUnicodeEscape(out, c);
+          else out += static_cast<char>(c);
+          break;
         default:
           if (c < 0x20) appendUnicodeEscape(out, c);
           else out += static_cast<char>(c);
@@ -71,15 +89,22 @@ void appendString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-void appendIndent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+// Files put every member and element on a line of its own, two spaces a level; answers are written in one line.
+template <Form form>
+void appendLineStart(std::string& out, int depth) {
+  if constexpr (form == Form::file) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+  }
+}
 
-template <class Json>
+template <Form form, class Json>
 void appendValue(std::string& out, const Json& v, int depth) {
   using nlohmann::detail::value_t;
   switch (v.type()) {
     case value_t::null: out += "null"; return;
     case value_t::boolean: out += v.template get<bool>() ? "true" : "false"; return;
-    case value_t::string: appendString(out, v.template get_ref<const std::string&>()); return;
+    case value_t::string: appendString<form>(out, v.template get_ref<const std::string&>()); return;
     case value_t::number_integer: {
       const auto n = v.template get<std::int64_t>();
       // Values are numbers of double precision: integers beyond 2^53 print as doubles do.
@@ -96,33 +121,31 @@ void appendValue(std::string& out, const Json& v, int depth) {
     case value_t::number_float: out += formatJsonNumber(v.template get<double>()); return;
     case value_t::array: {
       if (v.empty()) { out += "[]"; return; }
-      out += "[\n";
+      out += '[';
       bool first = true;
       for (const auto& item : v) {
-        if (!first) out += ",\n";
+        if (!first) out += ',';
         first = false;
-        appendIndent(out, depth + 1);
-        appendValue(out, item, depth + 1);
+        appendLineStart<form>(out, depth + 1);
+        appendValue<form>(out, item, depth + 1);
       }
-      out += '\n';
-      appendIndent(out, depth);
+      appendLineStart<form>(out, depth);
       out += ']';
       return;
     }
     case value_t::object: {
       if (v.empty()) { out += "{}"; return; }
-      out += "{\n";
+      out += '{';
       bool first = true;
       for (auto it = v.begin(); it != v.end(); ++it) {
-        if (!first) out += ",\n";
+        if (!first) out += ',';
         first = false;
-        appendIndent(out, depth + 1);
-        appendString(out, it.key());
-        out += ": ";
-        appendValue(out, it.value(), depth + 1);
+        appendLineStart<form>(out, depth + 1);
+        appendString<form>(out, it.key());
+        out += form == Form::file ? ": " : ":";
+        appendValue<form>(out, it.value(), depth + 1);
       }
-      out += '\n';
-      appendIndent(out, depth);
+      appendLineStart<form>(out, depth);
       out += '}';
       return;
     }
@@ -167,19 +190,25 @@ std::string formatJsonNumber(double value) {
   return out;
 }
 
-void appendJsonString(std::string& out, std::string_view text) { appendString(out, text); }
+void appendJsonString(std::string& out, std::string_view text) { appendString<Form::file>(out, text); }
 
-void appendJsonValue(std::string& out, const nlohmann::json& value, int depth) { appendValue(out, value, depth); }
+void appendJsonValue(std::string& out, const nlohmann::json& value, int depth) {
+  appendValue<Form::file>(out, value, depth);
+}
+
+void appendAnswerString(std::string& out, std::string_view text) { appendString<Form::answer>(out, text); }
+
+void appendAnswerValue(std::string& out, const nlohmann::json& value) { appendValue<Form::answer>(out, value, 0); }
 
 std::string writeJson(const nlohmann::json& value) {
   std::string out;
-  appendValue(out, value, 0);
+  appendValue<Form::file>(out, value, 0);
   return out;
 }
 
 std::string writeJson(const nlohmann::ordered_json& value) {
   std::string out;
-  appendValue(out, value, 0);
+  appendValue<Form::file>(out, value, 0);
   return out;
 }
 

@@ -22,6 +22,13 @@ std::string writeJson(const nlohmann::ordered_json& value);
 void appendJsonString(std::string& out, std::string_view text);
 void appendJsonValue(std::string& out, const nlohmann::json& value, int depth);
 
+// The same for answers the page parses and never stores: in one line, with
+// "<", ">" and "&" as they are (five bytes saved on each in the HTML of a
+// library's previews and of a note's blocks). Strings and numbers are
+// otherwise written as above.
+void appendAnswerString(std::string& out, std::string_view text);
+void appendAnswerValue(std::string& out, const nlohmann::json& value);
+
 // The number form alone, exposed for tests.
 std::string formatJsonNumber(double value);
 

@@ -26,9 +26,13 @@ class PendingReply {
   PendingReply& operator=(const PendingReply&) = delete;
   ~PendingReply() { webkit_script_message_reply_unref(reply_); }
 
-  // Main thread only.
+  // Main thread only. Made from the text's bytes, whose size is known: the
+  // engine then copies ASCII (nearly all of an answer) as it is, while from a
+  // C string it converts the whole text to UTF-16 and back, which for the
+  // library list of ten thousand notes held this thread for over 100 ms.
   void send(const std::string& answer) {
-    const GObjectPtr<JSCValue> value(jsc_value_new_string(context_.get(), answer.c_str()));
+    const GBytesPtr bytes(g_bytes_new_static(answer.data(), answer.size()));
+    const GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_.get(), bytes.get()));
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 

@@ -77,22 +77,12 @@ struct LoadOutcome {
 };
 
 LoadOutcome loadIndex() {
-  const fs::path path = libraryIndexPath();
-  std::expected<std::string, std::string> text;
-  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    text = platform::readRegularFile(path);
-    if (text) break;
-    std::this_thread::sleep_for(kReadRetryWait);
-  }
-  if (!text) {
-    if (platform::isAbsent(path)) return {};
-    return {{}, text.error()};
-  }
-  auto decoded = decodeLibrary(*text);
+  auto text = readIndexText();
+  if (!text) return {{}, text.error()};
+  if (!*text) return {};
+  auto decoded = decodeLibrary(**text);
   if (decoded) return {std::move(*decoded), std::nullopt};
-  // Keep the damaged index for the user to recover; the next save starts afresh.
-  const fs::path backup = path.string() + ".bak";
-  if (auto moved = platform::renameFile(path, backup); !moved)
+  if (auto moved = setDamagedIndexAside(); !moved)
     return {{}, "the index is damaged (" + decoded.error() + ") and " + moved.error()};
   return {};
 }
@@ -101,6 +91,24 @@ LoadOutcome loadIndex() {
 
 fs::path libraryIndexPath() { return dataDir() / "library.json"; }
 fs::path libraryFilesDir() { return dataDir() / "files"; }
+
+std::expected<std::optional<std::string>, std::string> readIndexText() {
+  const fs::path path = libraryIndexPath();
+  std::expected<std::string, std::string> text;
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    text = platform::readRegularFile(path);
+    if (text) return std::move(*text);
+    std::this_thread::sleep_for(kReadRetryWait);
+  }
+  if (platform::isAbsent(path)) return std::nullopt;
+  return std::unexpected(text.error());
+}
+
+std::expected<void, std::string> setDamagedIndexAside() {
+  // Kept for the user to recover; the next save starts afresh.
+  const fs::path path = libraryIndexPath();
+  return platform::renameFile(path, path.string() + ".bak");
+}
 
 LibraryFile* Library::findFile(std::string_view id) {
   for (auto& f : files)
@@ -139,16 +147,29 @@ std::expected<void, std::string> saveLibrary(const Library& library) {
   return platform::writeFileAtomic(path, encodeLibrary(library), "library-", ".json.tmp");
 }
 
+namespace {
+
+// Writes the index text with the value between `begin` and `end` replaced by the string `value`.
+std::expected<void, std::string> saveWithValueReplaced(std::string_view text, std::size_t begin, std::size_t end,
+                                                       std::string_view value, std::string_view member) {
+  if (end <= begin || end > text.size()) return std::unexpected("the entry has no " + std::string(member) + " to replace");
+  std::string out;
+  out.reserve(text.size() + value.size());
+  out.append(text.substr(0, begin));
+  appendJsonString(out, value);
+  out.append(text.substr(end));
+  return platform::writeFileAtomic(libraryIndexPath(), out, "library-", ".json.tmp");
+}
+
+}  // namespace
+
 std::expected<void, std::string> savePreviewInIndex(std::string_view text, const IndexEntry& entry,
                                                     std::string_view preview) {
-  if (entry.previewEnd <= entry.previewBegin || entry.previewEnd > text.size())
-    return std::unexpected("the entry has no preview to replace");
-  std::string out;
-  out.reserve(text.size() + preview.size());
-  out.append(text.substr(0, entry.previewBegin));
-  appendJsonString(out, preview);
-  out.append(text.substr(entry.previewEnd));
-  return platform::writeFileAtomic(libraryIndexPath(), out, "library-", ".json.tmp");
+  return saveWithValueReplaced(text, entry.previewBegin, entry.previewEnd, preview, "preview");
+}
+
+std::expected<void, std::string> saveNameInIndex(std::string_view text, const IndexEntry& entry, std::string_view name) {
+  return saveWithValueReplaced(text, entry.nameBegin, entry.nameEnd, name, "name");
 }
 
 std::string uniqueName(const std::string& name, const std::vector<std::string>& siblings) {

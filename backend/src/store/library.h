@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,12 +54,14 @@ std::string encodeLibrary(const Library& library);
 // Fails when the text is not JSON or not of the index's shape; null reads as empty.
 std::expected<Library, std::string> decodeLibrary(std::string_view text);
 
-// A note's entry as found in the index text, and where the value of its
-// "preview" lies in that text (begin == end when it has none).
+// A note's entry as found in the index text, and where the values of its
+// "preview" and "name" lie in that text (begin == end when it has none).
 struct IndexEntry {
   LibraryFile file;
   std::size_t previewBegin = 0;
   std::size_t previewEnd = 0;
+  std::size_t nameBegin = 0;
+  std::size_t nameEnd = 0;
 };
 // Finds the entry of note `id` reading the text as decodeLibrary does (it
 // fails where that fails) without building the other entries: saving a note
@@ -71,11 +74,26 @@ std::expected<std::optional<IndexEntry>, std::string> findIndexEntry(std::string
 // kept byte for byte: a save that changes one card need not encode them all.
 std::expected<void, std::string> savePreviewInIndex(std::string_view text, const IndexEntry& entry,
                                                     std::string_view preview);
+// The same for the entry's name: a rename in a large library.
+std::expected<void, std::string> saveNameInIndex(std::string_view text, const IndexEntry& entry, std::string_view name);
 
 // For readers: the index, or an empty library when there is none or it
 // cannot be read. An index that does not decode is moved aside to
 // "library.json.bak" first. Never fails.
 Library loadLibrary();
+
+// The pieces of loading, for readers that go through the entries once
+// without keeping them: the index text (none when there is no index; a
+// failed read is tried again a few times), and moving a damaged index aside.
+std::expected<std::optional<std::string>, std::string> readIndexText();
+std::expected<void, std::string> setDamagedIndexAside();
+
+// Hands every folder and note of the index text to the visitors in the
+// order of the text, each entry in storage the next one reuses, reading by
+// the rules of decodeLibrary; false where that fails (the visitors may have
+// been handed part of the entries by then).
+bool visitIndex(std::string_view text, const std::function<void(const LibraryFolder&)>& folder,
+                const std::function<void(const LibraryFile&)>& file);
 
 // For a load-change-save cycle: like loadLibrary, but fails when an index
 // exists that could not be read, or that did not decode and could not be

@@ -16,14 +16,19 @@ namespace mathloom {
 // that fails is answered instead, the old index staying whole. An index that
 // could not be read is never replaced: the change is refused.
 template <class Change>
-nlohmann::json changeLibrary(Store& store, Change&& change) {
-  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
+nlohmann::json changeLibraryLocked(Change&& change) {
   auto library = loadLibraryForChange();
   if (!library) return errorResult(library.error());
   nlohmann::json answer = change(*library);
   if (!answer.value("success", false)) return answer;
   if (auto saved = saveLibrary(*library); !saved) return errorResult(saved.error());
   return answer;
+}
+
+template <class Change>
+nlohmann::json changeLibrary(Store& store, Change&& change) {
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
+  return changeLibraryLocked(std::forward<Change>(change));
 }
 
 }  // namespace mathloom

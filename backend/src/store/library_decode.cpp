@@ -53,22 +53,33 @@ struct Span {
   std::size_t end = 0;
 };
 
-bool decodeFile(JsonCursor& in, LibraryFile& f, Span* preview = nullptr) {
+// Where an entry's name and preview lie.
+struct EntrySpans {
+  Span name;
+  Span preview;
+};
+
+// Reads a text member, noting where its value lies.
+bool readTextAt(JsonCursor& in, std::string& target, Span* span) {
+  (void)in.peek();
+  const std::size_t begin = in.offset();
+  const bool ok = readText(in, target);
+  if (span) *span = {begin, in.offset()};
+  return ok;
+}
+
+bool decodeFile(JsonCursor& in, LibraryFile& f, EntrySpans* spans = nullptr) {
   if (!in.beginObject()) return false;
   for (std::string key; in.nextKey(key);) {
     bool ok = true;
     if (key == "id") ok = readText(in, f.id);
-    else if (key == "name") ok = readText(in, f.name);
+    else if (key == "name") ok = readTextAt(in, f.name, spans ? &spans->name : nullptr);
     else if (key == "path") ok = readText(in, f.path);
     else if (key == "folderId") ok = readOptionalText(in, f.folderId);
     else if (key == "addedAt") ok = readText(in, f.addedAt);
     else if (key == "lastOpenedAt") ok = readText(in, f.lastOpenedAt);
-    else if (key == "preview") {
-      (void)in.peek();
-      const std::size_t begin = in.offset();
-      ok = readText(in, f.preview);
-      if (preview) *preview = {begin, in.offset()};
-    } else ok = in.skipValue();
+    else if (key == "preview") ok = readTextAt(in, f.preview, spans ? &spans->preview : nullptr);
+    else ok = in.skipValue();
     if (!ok) return false;
   }
   return in.ok();
@@ -132,17 +143,29 @@ std::expected<Library, std::string> decodeLibrary(std::string_view text) {
   return library;
 }
 
+bool visitIndex(std::string_view text, const std::function<void(const LibraryFolder&)>& folder,
+                const std::function<void(const LibraryFile&)>& file) {
+  return walkIndex(
+      text, [&](JsonCursor& in, LibraryFolder& f) { return decodeFolder(in, f) && (folder(f), true); },
+      [&](JsonCursor& in, LibraryFile& f) { return decodeFile(in, f) && (file(f), true); });
+}
+
 std::expected<std::optional<IndexEntry>, std::string> findIndexEntry(std::string_view text, std::string_view id) {
   std::optional<IndexEntry> found;
   bool repeated = false;
   const bool ok = walkIndex(
       text, [](JsonCursor& in, LibraryFolder& f) { return decodeFolder(in, f); },
       [&](JsonCursor& in, LibraryFile& f) {
-        Span preview;
-        if (!decodeFile(in, f, &preview)) return false;
+        EntrySpans spans;
+        if (!decodeFile(in, f, &spans)) return false;
         if (f.id != id) return true;
         if (found) repeated = true;
-        else found = IndexEntry{.file = f, .previewBegin = preview.begin, .previewEnd = preview.end};
+        else
+          found = IndexEntry{.file = f,
+                             .previewBegin = spans.preview.begin,
+                             .previewEnd = spans.preview.end,
+                             .nameBegin = spans.name.begin,
+                             .nameEnd = spans.name.end};
         return true;
       });
   if (!ok) return std::unexpected<std::string>("not a library index");

@@ -12,6 +12,7 @@
 #include "kernel/result.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/regular_files.h"
 #include "store/document_file.h"
 #include "store/library.h"
 #include "store/library_change.h"
@@ -42,7 +43,7 @@ void deleteDocument(const std::string& path) {
 
 std::string getLibrary(Store& store, const OperationArgs&) {
   platform::SharedFileLock lock(store.libMu, libraryIndexPath());
-  return libraryAnswerText(loadLibrary());
+  return libraryAnswerText();
 }
 
 Json createFile(Store& store, const OperationArgs& args) {
@@ -98,17 +99,17 @@ std::string openFileFromLibrary(Store& store, const OperationArgs& args) {
   // The note itself was read; failing to record when is not worth refusing it.
   (void)saveLibrary(*library);
   std::string out = R"({"success":true,"fileId":)";
-  appendJsonString(out, doc->fileId);
+  appendAnswerString(out, doc->fileId);
   out += R"(,"name":)";
-  appendJsonString(out, entry->name);
+  appendAnswerString(out, entry->name);
   out += R"(,"path":)";
-  appendJsonString(out, entry->path);
+  appendAnswerString(out, entry->path);
   out += R"(,"savedAt":)";
-  appendJsonString(out, doc->savedAt);
+  appendAnswerString(out, doc->savedAt);
   out += R"(,"settings":)";
-  appendJsonValue(out, settingsJson(doc->settings), 0);
+  appendAnswerValue(out, settingsJson(doc->settings));
   out += R"(,"blocks":)";
-  appendJsonValue(out, doc->blocks, 0);
+  appendAnswerValue(out, doc->blocks);
   out += '}';
   return out;
 }
@@ -155,10 +156,23 @@ Json deleteFolder(Store& store, const OperationArgs& args) {
   return okResult();
 }
 
+// Renaming one note among thousands replaces its name in the index text
+// and keeps the rest byte for byte, rather than decoding and encoding every
+// entry. An index this cannot use (unreadable, damaged, the note listed
+// twice or not at all) takes the long way round, which also moves a damaged
+// one aside.
 Json renameFile(Store& store, const OperationArgs& args) {
   const std::string id = args.text(0);
   const std::string name = args.shortText(1, kMaxNameBytes);
-  return changeLibrary(store, [&](Library& library) {
+  platform::SharedFileLock lock(store.libMu, libraryIndexPath());
+  if (auto text = platform::readRegularFile(libraryIndexPath())) {
+    const auto found = findIndexEntry(*text, id);
+    if (found && *found && (*found)->nameEnd > (*found)->nameBegin) {
+      if (auto saved = saveNameInIndex(*text, **found, name); !saved) return errorResult(saved.error());
+      return okResult();
+    }
+  }
+  return changeLibraryLocked([&](Library& library) {
     if (LibraryFile* entry = library.findFile(id)) entry->name = name;
     return okResult();
   });

@@ -43,60 +43,72 @@ class MissingCheck {
   std::unordered_set<std::string, Hash, std::equal_to<>> present_;
 };
 
+// Members after an entry's first: `,"key":value`.
+void appendText(std::string& out, std::string_view key, std::string_view value) {
+  out += ',';
+  appendAnswerString(out, key);
+  out += ':';
+  appendAnswerString(out, value);
+}
+
+void appendOptional(std::string& out, std::string_view key, const std::optional<std::string>& value) {
+  if (value) return appendText(out, key, *value);
+  out += ',';
+  appendAnswerString(out, key);
+  out += ":null";
+}
+
+// Opens an entry of a list and writes its id, its first member.
+void beginEntry(std::string& out, std::string_view id) {
+  out += out.empty() ? R"({"id":)" : R"(,{"id":)";
+  appendAnswerString(out, id);
+}
+
+void appendFolder(std::string& out, const LibraryFolder& f) {
+  beginEntry(out, f.id);
+  appendText(out, "name", f.name);
+  appendOptional(out, "parentId", f.parentId);
+  if (!f.updatedAt.empty()) appendText(out, "updatedAt", f.updatedAt);
+  out += '}';
+}
+
+void appendFile(std::string& out, const LibraryFile& f, bool missing) {
+  beginEntry(out, f.id);
+  appendText(out, "name", f.name);
+  appendText(out, "path", f.path);
+  appendOptional(out, "folderId", f.folderId);
+  appendText(out, "addedAt", f.addedAt);
+  appendText(out, "lastOpenedAt", f.lastOpenedAt);
+  appendText(out, "preview", f.preview);
+  out += missing ? R"(,"missing":true})" : R"(,"missing":false})";
+}
+
 }  // namespace
 
-std::string libraryAnswerText(const Library& library) {
-  std::string out;
-  std::size_t size = 64;
-  for (const auto& f : library.folders) size += 96 + f.id.size() + f.name.size();
-  for (const auto& f : library.files) size += 160 + f.id.size() + f.name.size() + f.path.size() + f.preview.size();
-  out.reserve(size + size / 8);  // room for escapes
-  const auto text = [&](std::string_view key, std::string_view value) {
-    appendJsonString(out, key);
-    out += ':';
-    appendJsonString(out, value);
-  };
-  const auto optional = [&](std::string_view key, const std::optional<std::string>& value) {
-    appendJsonString(out, key);
-    out += ':';
-    if (value) appendJsonString(out, *value);
-    else out += "null";
-  };
-  out += R"({"success":true,"folders":[)";
-  for (std::size_t i = 0; i < library.folders.size(); ++i) {
-    const auto& f = library.folders[i];
-    out += i ? ",{" : "{";
-    text("id", f.id);
-    out += ',';
-    text("name", f.name);
-    out += ',';
-    optional("parentId", f.parentId);
-    if (!f.updatedAt.empty()) {
-      out += ',';
-      text("updatedAt", f.updatedAt);
+std::string libraryAnswerText() {
+  std::string folders;
+  std::string files;
+  auto text = readIndexText();
+  if (text && *text) {
+    // The answer is about as long as the index.
+    files.reserve((*text)->size() + (*text)->size() / 16);
+    const MissingCheck isMissing;
+    const bool read = visitIndex(
+        **text, [&](const LibraryFolder& f) { appendFolder(folders, f); },
+        [&](const LibraryFile& f) { appendFile(files, f, isMissing(f.path)); });
+    if (!read) {
+      // Read as an empty library, as loadLibrary does.
+      folders.clear();
+      files.clear();
+      (void)setDamagedIndexAside();
     }
-    out += '}';
   }
+  std::string out;
+  out.reserve(48 + folders.size() + files.size());
+  out += R"({"success":true,"folders":[)";
+  out += folders;
   out += R"(],"files":[)";
-  const MissingCheck isMissing;
-  for (std::size_t i = 0; i < library.files.size(); ++i) {
-    const auto& f = library.files[i];
-    out += i ? ",{" : "{";
-    text("id", f.id);
-    out += ',';
-    text("name", f.name);
-    out += ',';
-    text("path", f.path);
-    out += ',';
-    optional("folderId", f.folderId);
-    out += ',';
-    text("addedAt", f.addedAt);
-    out += ',';
-    text("lastOpenedAt", f.lastOpenedAt);
-    out += ',';
-    text("preview", f.preview);
-    out += isMissing(f.path) ? R"(,"missing":true})" : R"(,"missing":false})";
-  }
+  out += files;
   out += "]}";
   return out;
 }

@@ -9,9 +9,11 @@
 namespace mathloom {
 
 // {"success": true, "folders": [...], "files": [... each with "missing"]},
-// as the JSON text the interface receives. Written directly, member by
-// member: with ten thousand notes a tree of the answer costs more than
-// reading the index.
-std::string libraryAnswerText(const Library& library);
+// as the JSON text the interface receives, for the index as loadLibrary
+// reads it (a damaged one is moved aside and answers an empty library).
+// Written entry by entry while the index text is read, none of them kept:
+// with ten thousand notes, building the library first costs as much as
+// writing the answer.
+std::string libraryAnswerText();
 
 }  // namespace mathloom

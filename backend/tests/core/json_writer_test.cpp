@@ -31,21 +31,41 @@ TEST(JsonWriterTest, SortedJsonWritesKeysInByteOrder) {
   EXPECT_EQ(writeJson(*doc), "{\n  \"B\": 2,\n  \"a\": 3,\n  \"b\": 1,\n  \"\xC3\xA9\": 4\n}");
 }
 
-TEST(JsonWriterTest, EscapesHtmlCharactersLineSeparatorsAndControls) {
+// Files escape "<", ">" and "&"; answers the page only parses keep them.
+TEST(JsonWriterTest, EscapesHtmlCharactersInFilesOnlyAndLineSeparatorsAndControlsEverywhere) {
   const struct {
     std::string input;
-    std::string written;
+    std::string file;
+    std::string answer;
   } cases[] = {
-      {"<b>&</b>", R"("\u003cb\u003e\u0026\u003c/b\u003e")"},
-      {"a\xE2\x80\xA8" "b\xE2\x80\xA9", R"("a\u2028b\u2029")"},
-      {"q\"\\/", R"("q\"\\/")"},
-      {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
-      {std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
-      {"bad\xFFutf8\xC3", "\"bad\xEF\xBF\xBDutf8\xEF\xBF\xBD\""},
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a UTF-16 surrogate is not UTF-8
-      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
+      {"<b>&</b>", R"("\u003cb\u003e\u0026\u003c/b\u003e")", R"("<b>&</b>")"},
+      {"a\xE2\x80\xA8" "b\xE2\x80\xA9", R"("a\u2028b\u2029")", R"("a\u2028b\u2029")"},
+      {"q\"\\/", R"("q\"\\/")", R"("q\"\\/")"},
+      {"\n\r\t\b\f", R"("\n\r\t\b\f")", R"("\n\r\t\b\f")"},
+      {std::string("\x01\x1f", 2), R"("\u0001\u001f")", R"("\u0001\u001f")"},
+      {"bad\xFFutf8\xC3", "\"bad\xEF\xBF\xBDutf8\xEF\xBF\xBD\"", "\"bad\xEF\xBF\xBDutf8\xEF\xBF\xBD\""},
+      // a UTF-16 surrogate is not UTF-8
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\"", "\"\xF0\x9F\x98\x80\""},
+      // a long plain run with one special character in the middle of an eight-byte word
+      {std::string(21, 'x') + "<" + std::string(9, 'y'), "\"" + std::string(21, 'x') + "\\u003c" + std::string(9, 'y') + "\"",
+       "\"" + std::string(21, 'x') + "<" + std::string(9, 'y') + "\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(writeJson(nlohmann::json(c.input)), c.written) << c.input;
+  for (const auto& c : cases) {
+    EXPECT_EQ(writeJson(nlohmann::json(c.input)), c.file) << c.input;
+    std::string answer;
+    appendAnswerString(answer, c.input);
+    EXPECT_EQ(answer, c.answer) << c.input;
+  }
+}
+
+TEST(JsonWriterTest, AnswersAreWrittenInOneLineAndReadBackAsTheSameValue) {
+  const auto doc = parseJson(R"({"b":[1,{"x":"<p>a &amp; b</p>"},[]],"a":{},"c":null,"d":-2.5})");
+  ASSERT_TRUE(doc);
+  std::string answer;
+  appendAnswerValue(answer, *doc);
+  EXPECT_EQ(answer, R"({"a":{},"b":[1,{"x":"<p>a &amp; b</p>"},[]],"c":null,"d":-2.5})");
+  EXPECT_EQ(parseJson(answer), doc);
 }
 
 TEST(JsonWriterTest, IntegersBeyondDoublePrecisionPrintAsDoubles) {

@@ -94,6 +94,21 @@ TEST(LibraryDecodeTest, FindsOneEntryAndWhereItsPreviewLies) {
   EXPECT_FALSE(findIndexEntry(R"({"files": [{"id": "b"}, {"id": "b"}]})", "b"));
 }
 
+TEST_F(LibraryIndexTest, RenamingANoteChangesOnlyItsNameInTheIndexText) {
+  // A form the app never writes (one line, a member it does not know): all of it but the name stays.
+  const std::string before = R"({"folders": [], "files": [{"id": "a", "name": "A", "extra": 1},)"
+                             R"( {"id": "b", "name": "Old", "preview": "<p>b</p>"}]})";
+  writeText(libraryIndexPath(), before);
+  ok("RenameFile", {"b", "New <one> & \"two\""});
+  EXPECT_EQ(indexText(), R"({"folders": [], "files": [{"id": "a", "name": "A", "extra": 1},)"
+                         R"( {"id": "b", "name": "New \u003cone\u003e \u0026 \"two\"", "preview": "<p>b</p>"}]})");
+  EXPECT_EQ(library().files[1].name, "New <one> & \"two\"");
+  // Without a name to replace, the index is written whole, as every change does.
+  writeText(libraryIndexPath(), R"({"files": [{"id": "c"}]})");
+  ok("RenameFile", {"c", "C"});
+  EXPECT_EQ(indexText(), encodeLibrary({.folders = {}, .files = {{.id = "c", .name = "C"}}}));
+}
+
 TEST(UniqueNameTest, NumbersTakenNames) {
   const struct {
     std::string name;
@@ -139,8 +154,8 @@ TEST_F(LibraryIndexTest, NullIndexIsEmptyAndStaysInPlaceNullListsAreWrittenEmpty
   EXPECT_EQ(readText(libraryIndexPath()), "null");
   EXPECT_FALSE(fs::exists(libraryIndexPath().string() + ".bak"));
 
-  writeText(libraryIndexPath(), R"({"folders": null, "files": [{"id": "a", "name": "A"}]})");
-  ok("RenameFile", {"a", "B"});
+  writeText(libraryIndexPath(), R"({"folders": null, "files": [{"id": "a", "name": "B"}]})");
+  ok("RelocateFile", {"a", nullptr});
   EXPECT_EQ(indexText(),
             "{\n  \"folders\": [],\n  \"files\": [\n    {\n      \"id\": \"a\",\n      \"name\": \"B\",\n"
             "      \"path\": \"\",\n      \"folderId\": null,\n      \"addedAt\": \"\",\n      \"lastOpenedAt\": \"\",\n"

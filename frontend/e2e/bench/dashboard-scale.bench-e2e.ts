@@ -3,8 +3,10 @@
 // application's WebKit view to the painted frame: the first screen after a
 // reload, scrolling page by page to the end, a search keystroke that changes
 // the grid and a rename until the grid shows it, with the web process's
-// memory after the scroll. Yardsticks from the same run: the 1,000-note
-// library for the first screen, an idle frame for the keystroke, and a
+// memory after the scroll; and the scroll bar dragged from top to bottom,
+// every frame checked for the cards it should show. Yardsticks from the
+// same run: the 1,000-note library for the first screen, an idle frame for
+// the keystroke and the scrolls, and a
 // GetLibrary from the page (what each change cost before it was applied at
 // once) for the rename. Targets: first screen at 10,000 within 1.3x of 1,000;
 // scroll to the end at 10,000 within 10 s and 400 MB; keystroke 50 ms or
@@ -32,6 +34,22 @@ function webProcessMegabytes(app: RunningApp): number {
     }
   }
   return NaN;
+}
+
+/**
+ * The web process's memory once it has settled, read each second until it
+ * holds still: garbage of the scroll is only returned once the engine's
+ * collector has run.
+ */
+async function settledMegabytes(app: RunningApp): Promise<number> {
+  const readings: number[] = [];
+  for (const deadline = Date.now() + 60_000; Date.now() < deadline; ) {
+    readings.push(webProcessMegabytes(app));
+    const recent = readings.slice(-8);
+    if (recent.length === 8 && Math.max(...recent) - Math.min(...recent) < 1) break;
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+  return readings.at(-1)!;
 }
 
 /** After a reload: ms from the start of the page to the frame that first shows note cards, and to the one with every preview in view typeset. */
@@ -93,6 +111,52 @@ async function scrollToEnd(app: RunningApp): Promise<ScrollResult> {
     { timeout: 1_500_000, interval: 1000, timeoutMsg: 'the dashboard did not reach its end' },
   );
   return result!;
+}
+
+/** How long the drag of the scroll bar's thumb from the top of its track to the bottom takes: a brisk drag. */
+const DRAG_MS = 1000;
+
+type DragResult = [ms: number, frames: number, withoutCards: number];
+
+/**
+ * Drags the scroll bar from top to bottom: each frame the view moves to where
+ * a thumb moving down its track at a steady speed puts it, however many
+ * screens that skips. Answers ms until the last card is painted, the frames
+ * it took, and how many of them showed the view without its cards (rows not
+ * drawn yet where the view had moved). A windowed grid draws one screen a
+ * frame whatever the library's size, so this measures whether each frame
+ * keeps up, not how long the list is; the held Page Down above is the
+ * measure that grows with the library.
+ */
+async function dragToEnd(app: RunningApp): Promise<DragResult> {
+  await app.browser.execute(() => (document.querySelector('.dashboard-main')!.scrollTop = 0));
+  return app.browser.executeAsync((dragMs: number, done: (result: DragResult) => void) => {
+    const main = document.querySelector<HTMLElement>('.dashboard-main')!;
+    const grid = document.querySelector('.card-grid')!;
+    let frames = 0;
+    let withoutCards = 0;
+    let start = 0;
+    const step = (now: number) => {
+      if (start === 0) start = now;
+      else {
+        frames++;
+        // The part of the grid in view, padding that stands in for rows included, must be drawn cards.
+        const view = main.getBoundingClientRect();
+        const box = grid.getBoundingClientRect();
+        const first = grid.firstElementChild?.getBoundingClientRect();
+        const last = grid.lastElementChild?.getBoundingClientRect();
+        const covered =
+          !!first && !!last && first.top <= Math.max(view.top, box.top) + 1 && last.bottom >= Math.min(view.bottom, box.bottom) - 1;
+        if (!covered) withoutCards++;
+        const atEnd = main.scrollTop + main.clientHeight >= main.scrollHeight - 1;
+        if (atEnd && last && last.bottom <= view.bottom + 1) return done([performance.now() - start, frames, withoutCards]);
+      }
+      const travel = Math.min(1, (now - start) / dragMs);
+      main.scrollTop = travel * (main.scrollHeight - main.clientHeight);
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  }, DRAG_MS);
 }
 
 /** Types into the search box as the keyboard does and answers ms until the frame after the grid changed. */
@@ -185,13 +249,21 @@ it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
       const [scroll, pages] = await scrollToEnd(app);
       const memory = webProcessMegabytes(app);
       const drawn = await browser.execute(() => document.querySelectorAll('.card').length);
+      const settled = await settledMegabytes(app);
       console.log(
         `bench dashboard scroll to the end, ${notes} notes: ${(scroll / 1000).toFixed(2)} s (target <= 10 s at 10000), ` +
-          `web process ${memory.toFixed(0)} MB after it (target <= 400 MB at 10000), ${drawn} cards in the page (load average ${loadAverage()})`,
+          `web process ${memory.toFixed(0)} MB after it (target <= 400 MB at 10000), ${settled.toFixed(0)} MB settled, ` +
+          `${drawn} cards in the page (load average ${loadAverage()})`,
       );
       console.log(
         `bench dashboard scroll to the end, ${notes} notes: ${pages} pages, ${(scroll / pages).toFixed(1)} ms a page ` +
           `against an idle frame of ${frame.toFixed(1)} ms (yardstick: one page a frame is the floor)`,
+      );
+      const [drag, dragFrames, withoutCards] = await dragToEnd(app);
+      console.log(
+        `bench dashboard scroll bar dragged from top to bottom in ${DRAG_MS / 1000} s, ${notes} notes: ${(drag / 1000).toFixed(2)} s ` +
+          `to the last card painted, ${dragFrames} frames, ${(drag / dragFrames).toFixed(1)} ms a frame against an idle frame of ` +
+          `${frame.toFixed(1)} ms, ${withoutCards} frames without their cards (load average ${loadAverage()})`,
       );
 
       const typing: number[] = [];

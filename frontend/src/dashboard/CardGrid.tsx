@@ -4,6 +4,7 @@
 // the page as one of a hundred, and scrolling anywhere costs one screen.
 
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
 import type { LibraryFolder } from '../bridge/types';
 import { FolderCard, NoteCard } from './Cards';
 import type { DropControl } from './dropTarget';
@@ -139,14 +140,17 @@ function useGridWindow(count: number) {
     const grid = gridRef.current;
     if (!grid) return;
     const root = scrollRootOf(grid) ?? window;
-    root.addEventListener('scroll', update, { passive: true });
+    // Scroll events and resizes are handled in the frame about to be painted:
+    // the rows for the new position are drawn before it is, not a frame later.
+    const updateNow = () => flushSync(update);
+    root.addEventListener('scroll', updateNow, { passive: true });
     // Focusing a card scrolls it into view at once; the rows after it must be there before the next key.
     grid.addEventListener('focusin', update);
-    const resizes = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
+    const resizes = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(updateNow);
     if (resizes && root instanceof Element) resizes.observe(root);
     resizes?.observe(grid);
     return () => {
-      root.removeEventListener('scroll', update);
+      root.removeEventListener('scroll', updateNow);
       grid.removeEventListener('focusin', update);
       resizes?.disconnect();
     };

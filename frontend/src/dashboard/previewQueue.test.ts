@@ -58,4 +58,19 @@ describe('preview work queue', () => {
     await waitUntil(() => ran.length > 0, 'the work ran once the scrolling stopped');
     expect(ran).toEqual(['typeset']);
   });
+  it('keeps work queued while it waits for a quiet frame waiting too', async () => {
+    const ran: string[] = [];
+    const task = () => new Promise((resolve) => setTimeout(resolve, 5));
+    document.dispatchEvent(new Event('scroll'));
+    queuePreviewWork(() => ran.push('first'));
+    await task(); // the slice found the page scrolling and waits for a frame
+    document.dispatchEvent(new Event('scroll'));
+    await nextFrame(); // that frame saw a scroll: the queue waits for the next one
+    // Cards drawn by the scroll step queue their previews before any other scroll event.
+    queuePreviewWork(() => ran.push('second'));
+    await task();
+    expect(ran).toEqual([]);
+    await waitUntil(() => ran.length === 2, 'the work ran once a frame passed without a scroll');
+    expect(ran).toEqual(['first', 'second']);
+  });
 });

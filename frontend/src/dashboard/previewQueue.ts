@@ -33,13 +33,18 @@ function schedule() {
   else setTimeout(runSlice, 0);
 }
 
-/** Runs once a whole frame has passed without scrolling: scroll events are dispatched before a frame's callbacks. */
+/**
+ * Runs once a whole frame has passed without scrolling: scroll events are
+ * dispatched before a frame's callbacks. The queue stays scheduled while it
+ * waits, so work queued meanwhile (the cards a scroll step just drew) waits
+ * with it rather than starting a slice of its own.
+ */
 function afterScrolling() {
   scrolled = false;
   nextFrame(() => {
+    if (scrolled) return afterScrolling();
     scheduled = false;
-    if (scrolled) afterScrolling();
-    else schedule();
+    schedule();
   });
 }
 

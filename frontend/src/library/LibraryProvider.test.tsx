@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { LibraryProvider, useLibrary, type LibraryState } from './LibraryProvider';
+import { LibraryProvider, RELOAD_AFTER_CHANGE_MS, useLibrary, type LibraryState } from './LibraryProvider';
 import { folder, installFakeLibrary, note } from './fakeLibrary';
 import { installFakeBridge } from '../bridge/testing';
-import { cleanup, render, settle } from '../testing/render';
+import { cleanup, render, settle, waitUntil } from '../testing/render';
 import { act } from 'react';
 
 let library: LibraryState;
@@ -29,7 +29,18 @@ async function run<T>(call: () => Promise<T>): Promise<T> {
   return result;
 }
 
-afterEach(cleanup);
+afterEach(async () => {
+  await cleanup();
+  vi.useRealTimers();
+});
+
+/** Lets `ms` of faked timers pass, then lets what they started (a reload and its answer) finish. */
+async function passTime(ms: number) {
+  await act(async () => {
+    vi.advanceTimersByTime(ms);
+  });
+  await settle();
+}
 
 describe('LibraryProvider', () => {
   it('fails outside its provider with the message naming both', async () => {
@@ -121,8 +132,8 @@ describe('LibraryProvider', () => {
     fake.folders.push(folder('f2', 'Outside'));
     fake.files.push(note('n2', 'Outside'));
     const answer = await run(() => member(library));
-    // Some members answer before their reload, which goes on in the background.
-    await settle();
+    // Some members answer before their reload, which follows in the background.
+    await waitUntil(() => library.files.some((f) => f.id === 'n2'), 'the reload showed the outside note');
     expect(fake.bridge.callsOf(operation).at(-1)).toEqual(args);
     if (operation !== 'GetLibrary') expect(answer).toMatchObject({ success: true });
     expect(library.files.some((f) => f.id === 'n2')).toBe(true);
@@ -132,11 +143,12 @@ describe('LibraryProvider', () => {
   it.each(members.filter(([, , operation]) => operation !== 'GetLibrary'))(
     '%s answers a failure unchanged and does not reload',
     async (_name, member, operation) => {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
       const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups')]);
       fake.bridge.handlers[operation] = () => ({ success: false, error: 'nope' });
       await mount();
       const answer = await run(() => member(library));
-      await settle();
+      await passTime(RELOAD_AFTER_CHANGE_MS);
       if (operation !== 'CreateFile' && operation !== 'CreateFolder') expect(answer).toEqual({ success: false, error: 'nope' });
       expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
     },
@@ -185,7 +197,9 @@ describe('LibraryProvider', () => {
       files: library.files.map((f) => `${f.name} in ${f.folderId ?? 'top'}`),
     });
     check(shown());
-    expect(reloads).toHaveLength(1);
+    // The reload comes a moment later, not on the frames that show the change.
+    expect(reloads).toHaveLength(0);
+    await waitUntil(() => reloads.length === 1, 'the reload started');
     // The backend's own answer wins: here another program also added a note meanwhile.
     fake.files.push(note('n9', 'Outside'));
     await act(async () => reloads[0](undefined));
@@ -193,6 +207,25 @@ describe('LibraryProvider', () => {
     const reloaded = shown();
     expect(reloaded.files).toContain('Outside in top');
     check({ ...reloaded, files: reloaded.files.filter((f) => f !== 'Outside in top') });
+  });
+
+  it('reloads a moment after the last of several changes in a row, once, both lists when any change needs both', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const fake = installFakeLibrary([folder('f1', 'Algebra')], [note('n1', 'Groups'), note('n2', 'Rings')]);
+    await mount();
+    await run(() => library.renameFile('n1', 'Groups II'));
+    await passTime(RELOAD_AFTER_CHANGE_MS - 1);
+    await run(() => library.relocateFile('n2', 'f1'));
+    await run(() => library.renameFile('n1', 'Groups III'));
+    fake.folders.push(folder('f2', 'Outside'));
+    await passTime(RELOAD_AFTER_CHANGE_MS - 1);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1); // the first load only
+    await passTime(1);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(2);
+    expect(library.folders.map((f) => f.id)).toEqual(['f1', 'f2']);
+    expect(library.files.map((f) => `${f.name} in ${f.folderId ?? 'top'}`)).toEqual(['Groups III in top', 'Rings in f1']);
+    await passTime(RELOAD_AFTER_CHANGE_MS);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(2);
   });
 
   it('a reload started before a change is applied does not undo it', async () => {

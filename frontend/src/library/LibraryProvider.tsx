@@ -3,7 +3,10 @@
 // of its members. Where the operation's answer says enough (create, rename,
 // move, delete), the member applies the change to the lists at once and
 // reloads them in the background, so they never drift from the file; the
-// others wait for the reload.
+// others wait for the reload. The background reload comes a moment after
+// the change: reading a large library's answer holds the page (at ten
+// thousand notes for a tenth of a second or more), which must not fall on
+// the frames that show the change, and changes in a row share one reload.
 
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import {
@@ -44,6 +47,10 @@ import type {
 } from '../bridge/types';
 
 type FolderId = string | null;
+type Reload = 'both' | 'files';
+
+/** How long after a change its background reload waits. */
+export const RELOAD_AFTER_CHANGE_MS = 300;
 
 export interface LibraryState {
   folders: LibraryFolder[];
@@ -75,7 +82,7 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
   // Reloads can finish out of order; only the latest one may replace the lists.
   const latestLoad = useRef(0);
 
-  const load = useCallback(async (which: 'both' | 'files') => {
+  const load = useCallback(async (which: Reload) => {
     const ticket = ++latestLoad.current;
     const answer = await GetLibrary();
     if (!answer.success) {
@@ -101,19 +108,41 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
     setLists(change);
   }, []);
 
+  // The reload after a change, put off while changes keep coming.
+  const pendingReload = useRef<{ timer: ReturnType<typeof setTimeout>; which: Reload } | null>(null);
+  const reloadSoon = useCallback(
+    (which: Reload) => {
+      const pending = pendingReload.current;
+      if (pending) clearTimeout(pending.timer);
+      const both: Reload = which === 'both' || pending?.which === 'both' ? 'both' : 'files';
+      const timer = setTimeout(() => {
+        pendingReload.current = null;
+        void load(both);
+      }, RELOAD_AFTER_CHANGE_MS);
+      pendingReload.current = { timer, which: both };
+    },
+    [load],
+  );
+  useEffect(
+    () => () => {
+      if (pendingReload.current) clearTimeout(pendingReload.current.timer);
+    },
+    [],
+  );
+
   const value = useMemo<LibraryState>(() => {
     /** Runs an operation and, when it succeeded, reloads the given lists before answering. */
-    async function change<T extends Result>(call: () => Promise<T>, reload: 'both' | 'files' = 'both'): Promise<T> {
+    async function change<T extends Result>(call: () => Promise<T>, reload: Reload = 'both'): Promise<T> {
       const answer = await call();
       if (answer.success) await load(reload);
       return answer;
     }
     /** Runs an operation and, when it succeeded, applies what it did at once and reloads in the background. */
-    async function changeAtOnce<T extends Result>(call: () => Promise<T>, changed: (answer: T) => ListsChange, reload: 'both' | 'files' = 'both'): Promise<T> {
+    async function changeAtOnce<T extends Result>(call: () => Promise<T>, changed: (answer: T) => ListsChange, reload: Reload = 'both'): Promise<T> {
       const answer = await call();
       if (answer.success) {
         apply(changed(answer));
-        void load(reload);
+        reloadSoon(reload);
       }
       return answer;
     }
@@ -148,7 +177,7 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
         changeAtOnce(() => RelocateFolder(folderId, parentId), ({ updatedAt }) => folderMoved(folderId, parentId, updatedAt)),
       refreshLibrary: () => load('both'),
     };
-  }, [folders, files, loading, load, apply]);
+  }, [folders, files, loading, load, apply, reloadSoon]);
 
   return <LibraryContext.Provider value={value}>{children}</LibraryContext.Provider>;
 }
