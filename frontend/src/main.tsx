@@ -1,18 +1,10 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { AppRoot } from './app/AppRoot';
+// The entry script, kept small: it installs the shell's bridge and asks for
+// the library, then loads the rest of the interface (a chunk of its own)
+// while the backend reads the index and the answer crosses to the page.
+import { askForLibraryEarly } from './bridge/libraryAtStart';
 import { installShellBridge } from './bridge/webkitTransport';
-import { installErrorHooks } from './reporter';
-
-// Every imported module has been evaluated by now.
-performance.mark('bundle evaluated');
 
 installShellBridge();
-// Before the first render, so that failures while drawing are reported too.
-installErrorHooks();
-
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <AppRoot />
-  </StrictMode>,
-);
+askForLibraryEarly();
+performance.mark('library asked');
+void import('./app/startInterface');

@@ -1,6 +1,10 @@
 #include "shell/bridge.h"
 
+#include <memory>
+#include <vector>
+
 #include "kernel/result.h"
+#include "shell/answer_parts.h"
 #include "shell/bridge_message.h"
 #include "shell/gobject_ptr.h"
 #include "shell/idle_memory.h"
@@ -15,6 +19,8 @@ struct BridgeBinding {
   const ShellBackend& backend;
   const std::string& token;
   BridgeStrings strings;  // messages are read on the main thread only
+  // Shared with answers still on their way, which may arrive after the binding is gone.
+  std::shared_ptr<AnswerParts> parts = std::make_shared<AnswerParts>();
 };
 
 // Owns the reply and the script context until the answer is sent.
@@ -36,10 +42,21 @@ class PendingReply {
     webkit_script_message_reply_return_value(reply_, value.get());
   }
 
+  // The page's promise is rejected with `message`.
+  void fail(const char* message) { webkit_script_message_reply_return_error_message(reply_, message); }
+
  private:
   WebKitScriptMessageReply* reply_;
   GObjectPtr<JSCContext> context_;
 };
+
+// Answers the page's "AnswerPart" [id, index] with that part's text.
+void sendAnswerPart(PendingReply& reply, AnswerParts& parts, const nlohmann::json& args) {
+  const bool valid = args.size() == 2 && args[0].is_number_unsigned() && args[1].is_number_unsigned();
+  auto part = valid ? parts.take(args[0].get<std::uint64_t>(), args[1].get<std::size_t>()) : std::nullopt;
+  if (part) reply.send(*part);
+  else reply.fail("The answer part is no longer held");
+}
 
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                          gpointer data) {
@@ -57,12 +74,24 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
     pending->send(bridgeAnswerText(okResult()));
     return TRUE;
   }
+  if (call->name == kAnswerPartCall) {
+    sendAnswerPart(*pending, *binding->parts, call->args);
+    return TRUE;
+  }
   // Called once, on the call's task (or here when the app is closing). The
   // pending reply is moved out and handed over whole: it must be released on
   // the main thread, never with the task's copy of this function.
   bridgeCallStarted();
-  startBridgeCall(binding->backend, *std::move(call), [pending](std::string answer) mutable {
-    postToMainThread([pending = std::move(pending), answer = std::move(answer)] {
+  startBridgeCall(binding->backend, *std::move(call), [pending, parts = binding->parts](std::string answer) mutable {
+    // Cut on the call's task; the main thread only files the parts.
+    std::vector<std::string> cut;
+    if (answer.size() > AnswerParts::kPartBytes) {
+      cut = splitAtCharacters(answer, AnswerParts::kPartBytes);
+      std::string().swap(answer);
+    }
+    postToMainThread([pending = std::move(pending), parts = std::move(parts), answer = std::move(answer),
+                      cut = std::move(cut)]() mutable {
+      if (!cut.empty()) answer = parts->keep(std::move(cut));
       pending->send(answer);
       bridgeCallAnswered();
       afterBridgeAnswer();

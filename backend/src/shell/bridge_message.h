@@ -28,6 +28,8 @@ namespace mathloom {
 inline constexpr std::string_view kBridgeHandlerName = "mathloom";
 // The meta element through which the page receives the token.
 inline constexpr std::string_view kBridgeTokenMeta = "mathloom-bridge";
+// The call by which the page fetches the parts of a long answer (answer_parts.h).
+inline constexpr std::string_view kAnswerPartCall = "AnswerPart";
 // The page's event entry point, defined by the interface's bridge module.
 inline constexpr std::string_view kPageEventFunction = "__mathloomEvent";
 

@@ -94,6 +94,28 @@ describe('createWebKitTransport', () => {
     expect(posted).toHaveLength(3);
   });
 
+  it('reads a long answer from its parts, joined in order however they arrive', async () => {
+    const answer = '{"success":true,"files":[{"name":"é😀"}]}';
+    // Cut inside the text's members and characters' neighbours, as the shell cuts by size.
+    const parts = [answer.slice(0, 7), answer.slice(7, 30), answer.slice(30)];
+    const { win, posted } = shellWindow((message) => {
+      if (message.name !== 'AnswerPart') return '{"answerParts":{"id":7,"count":3}}';
+      const index = message.args[1] as number;
+      return new Promise((resolve) => setTimeout(() => resolve(parts[index]), 10 * (3 - index)));
+    });
+    const transport = createWebKitTransport(win)!;
+    await expect(transport.call('GetLibrary', [])).resolves.toEqual(JSON.parse(answer));
+    expect(posted).toEqual([
+      { token: 'tok-123', name: 'GetLibrary', args: [] },
+      ...[0, 1, 2].map((i) => ({ token: 'tok-123', name: 'AnswerPart', args: [7, i] })),
+    ]);
+  });
+
+  it('rejects a long answer whose part does not come as text', async () => {
+    const { win } = shellWindow((message) => (message.name === 'AnswerPart' ? (message.args[1] === 0 ? '{"a":' : null) : '{"answerParts":{"id":1,"count":2}}'));
+    await expect(createWebKitTransport(win)!.call('GetLibrary', [])).rejects.toThrow('An answer part did not arrive');
+  });
+
   it('takes the token out of the page once read', () => {
     const { win } = shellWindow(() => '{}');
     createWebKitTransport(win);

@@ -20,6 +20,20 @@ export const PAGE_EVENT_FUNCTION = '__mathloomEvent';
 
 type Listener = (data: unknown) => void;
 
+/**
+ * A long answer (the library list of thousands of notes) comes in parts: the
+ * call is answered {answerParts: {id, count}}, and each part is fetched with
+ * this call while the shell sends the next, rather than all of it crossing in
+ * one piece, copy after copy.
+ */
+const ANSWER_PART_CALL = 'AnswerPart';
+
+function answerParts(answer: unknown): { id: number; count: number } | null {
+  if (typeof answer !== 'object' || answer === null || !('answerParts' in answer)) return null;
+  const { id, count } = (answer as { answerParts: { id?: unknown; count?: unknown } }).answerParts ?? {};
+  return typeof id === 'number' && typeof count === 'number' ? { id, count } : null;
+}
+
 /** How much of a call's new long strings one message carries: posting a few megabytes holds the page for a frame or more. */
 export const STRINGS_PER_MESSAGE = 1 << 20;
 
@@ -64,8 +78,16 @@ export function createWebKitTransport(win: Window = window): BridgeTransport | n
       const message = bridgeMessage(token, name, args);
       for (const strings of message.stringsAhead(STRINGS_PER_MESSAGE)) await handler.postMessage(strings);
       const post = async (text: string) => {
-        const answer = await handler.postMessage(text);
-        return typeof answer === 'string' ? (JSON.parse(answer) as unknown) : answer;
+        const reply = await handler.postMessage(text);
+        const answer = typeof reply === 'string' ? (JSON.parse(reply) as unknown) : reply;
+        const parts = answerParts(answer);
+        if (!parts) return answer;
+        // All asked for at once: the shell sends them in order, one after the other.
+        const texts = await Promise.all(
+          Array.from({ length: parts.count }, (_, i) => handler.postMessage(bridgeMessage(token, ANSWER_PART_CALL, [parts.id, i]).text().text)),
+        );
+        if (!texts.every((part) => typeof part === 'string')) throw new Error('An answer part did not arrive');
+        return JSON.parse(texts.join('')) as unknown;
       };
       const { text, namesEarlierStrings } = message.text();
       const answer = await post(text);

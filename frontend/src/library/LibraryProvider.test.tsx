@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { LibraryProvider, RELOAD_AFTER_CHANGE_MS, useLibrary, type LibraryState } from './LibraryProvider';
 import { folder, installFakeLibrary, note } from './fakeLibrary';
 import { installFakeBridge } from '../bridge/testing';
+import { askForLibraryEarly } from '../bridge/libraryAtStart';
 import { cleanup, render, settle, waitUntil } from '../testing/render';
 import { act } from 'react';
 
@@ -63,11 +64,24 @@ describe('LibraryProvider', () => {
     expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
   });
 
+  it('takes the library the entry script asked for instead of asking again', async () => {
+    const fake = installFakeLibrary([], [note('n1', 'Groups')]);
+    askForLibraryEarly();
+    // A note added after the early ask: the provider shows the answer already asked for, not a newer one.
+    fake.bridge.handlers.GetLibrary = () => ({ success: true, folders: [], files: [note('n1', 'Groups'), note('n2', 'Rings')] });
+    await mount();
+    expect(library.loading).toBe(false);
+    expect(library.files.map((f) => f.id)).toEqual(['n1']);
+    expect(fake.bridge.callsOf('GetLibrary')).toHaveLength(1);
+  });
+
   it.each([
-    ['a rejected call', () => Promise.reject(new Error('bridge down'))],
-    ['a failure answer', () => ({ success: false, error: 'broken' })],
-  ])('on start, %s is logged, leaves empty lists and ends loading', async (_name, answer) => {
+    ['a rejected call', () => Promise.reject(new Error('bridge down')), false],
+    ['a failure answer', () => ({ success: false, error: 'broken' }), false],
+    ['a failure answer to the early ask', () => ({ success: false, error: 'broken' }), true],
+  ])('on start, %s is logged, leaves empty lists and ends loading', async (_name, answer, early) => {
     installFakeBridge({ GetLibrary: answer });
+    if (early) askForLibraryEarly();
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     await mount();
     expect(library.loading).toBe(false);

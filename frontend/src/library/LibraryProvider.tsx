@@ -23,6 +23,7 @@ import {
   RenameFile,
   RenameFolder,
 } from '../bridge/operations';
+import { libraryAtStart } from '../bridge/libraryAtStart';
 import {
   fileAdded,
   fileDeleted,
@@ -40,6 +41,7 @@ import {
 import type {
   FileIdResult,
   LibraryFile,
+  LibraryResult,
   LibraryFolder,
   OpenFromLibraryResult,
   Result,
@@ -82,9 +84,9 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
   // Reloads can finish out of order; only the latest one may replace the lists.
   const latestLoad = useRef(0);
 
-  const load = useCallback(async (which: Reload) => {
+  const load = useCallback(async (which: Reload, ask: () => Promise<LibraryResult> = GetLibrary) => {
     const ticket = ++latestLoad.current;
-    const answer = await GetLibrary();
+    const answer = await ask();
     if (!answer.success) {
       console.error('Failed to load library:', answer.error);
       return;
@@ -99,7 +101,8 @@ export function LibraryProvider({ children }: { children: ReactNode }) {
   }, []);
 
   useEffect(() => {
-    load('both').finally(() => setLoading(false));
+    // The first load takes the answer the entry script may have asked for already.
+    load('both', libraryAtStart).finally(() => setLoading(false));
   }, [load]);
 
   // Applies a change at once; a reload already on its way may not know of it, so it is discarded.
