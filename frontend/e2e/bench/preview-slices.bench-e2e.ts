@@ -1,8 +1,9 @@
-// The longest stretch the main thread is held while 300 note cards typeset
-// their previews after a jump to the end of the dashboard, measured in the
+// The longest stretch the main thread is held while note cards typeset their
+// previews after jumps across a dashboard of 300 notes, measured in the
 // application's WebKit view as the longest gap between the beats of a 0 ms
 // timer chain (the engine reports no long tasks). Yardstick: the longest gap
-// over a quiet second from the same run. Target: 50 ms or less.
+// over a quiet second from the same run, once the first screen's previews
+// are done. Target: 50 ms or less.
 // A benchmark: it prints figures.
 
 import { afterAll, beforeAll, it } from 'vitest';
@@ -28,9 +29,9 @@ afterAll(async () => {
 });
 
 /** Longest gap between timer beats over the given time, after act() runs. */
-const longestGap = (jump: boolean, ms: number) =>
+const longestGap = (jumpTo: number | null, ms: number) =>
   app.browser.executeAsync(
-    (doJump: boolean, span: number, done: (gap: number) => void) => {
+    (to: number | null, span: number, done: (gap: number) => void) => {
       let last = performance.now();
       const end = last + span;
       let worst = 0;
@@ -41,23 +42,33 @@ const longestGap = (jump: boolean, ms: number) =>
         if (now < end) setTimeout(beat, 0);
         else done(worst);
       };
-      if (doJump) {
+      if (to !== null) {
         const main = document.querySelector('.dashboard-main')!;
-        main.scrollTop = main.scrollHeight;
+        main.scrollTop = to * (main.scrollHeight - main.clientHeight);
       }
       setTimeout(beat, 0);
     },
-    jump,
+    jumpTo,
     ms,
   );
 
 it('typesets 300 previews after a scroll jump without holding the page', async () => {
   const { browser } = app;
   await browser.$('.note-card').waitForExist();
-  const quiet = await longestGap(false, 1000);
+  // The yardstick is taken once the first screen's previews are done.
+  await browser.waitUntil(() =>
+    browser.execute(() => {
+      const view = document.querySelector('.dashboard-main')!.getBoundingClientRect();
+      const inView = [...document.querySelectorAll('.note-card-preview')].filter((p) => p.getBoundingClientRect().top < view.bottom);
+      return inView.length > 0 && inView.every((p) => p.hasChildNodes());
+    }),
+  );
+  const quiet = await longestGap(null, 1000);
   const gaps: number[] = [];
-  // Each jump draws the next page of cards; their previews typeset as they come near.
-  for (let i = 0; i < 3; i++) gaps.push(await longestGap(true, 3000));
+  // Each jump lands on cards not drawn before it (the grid draws only the rows
+  // near the view): the end, the middle, then a quarter of the way down, whose
+  // previews typeset as they come near.
+  for (const to of [1, 0.5, 0.25]) gaps.push(await longestGap(to, 3000));
   const typeset = await browser.execute(() => document.querySelectorAll('.note-card-preview .katex').length);
   console.log(`previews typeset: ${typeset} formulas on ${await browser.execute(() => document.querySelectorAll('.note-card').length)} cards`);
   console.log(`longest main-thread hold after a scroll jump: ${Math.max(...gaps).toFixed(1)} ms (each jump: ${gaps.map((g) => g.toFixed(1)).join(', ')}; quiet second: ${quiet.toFixed(1)} ms; target <= 50)`);
