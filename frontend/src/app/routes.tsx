@@ -11,9 +11,14 @@ import { NotFoundPage } from './NotFoundPage';
 const loadEditorPage = () => import('../editor/page/EditorPage');
 const EditorPage = lazy(() => loadEditorPage().then((module) => ({ default: module.EditorPage })));
 
-/** Loads the editor page's code now, ahead of the first note being opened. */
+/**
+ * Loads the editor page's code now, ahead of the first note being opened, in
+ * two steps: the editing engine, then the rest of the page. Each is evaluated
+ * in a task of its own; the whole in one would hold the page for several
+ * frames right after the first screen.
+ */
 export function preloadEditorPage(): void {
-  void loadEditorPage();
+  void import('lexical').then(() => loadEditorPage());
 }
 
 // Test builds only; in a release build the constant is false and the pages are not in the bundle.

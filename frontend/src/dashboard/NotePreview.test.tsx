@@ -51,12 +51,14 @@ describe('NotePreview', () => {
     expect(preview.textContent).toMatch(/^Price \$5 and /);
   });
 
-  it('typesets "$" and "$$" formulas inline and draws a broken formula in red in place', async () => {
+  it('typesets "$" and "$$" formulas inline, without a MathML copy, and draws a broken formula in red in place', async () => {
     const { container } = await render(<NotePreview html={'<p>$a$ and $$b$$ then $\\frac{1}$ end</p>'} />);
     const preview = container.querySelector('.note-card-preview')!;
     await typeset(preview);
     expect(preview.querySelectorAll('.katex')).toHaveLength(2);
     expect(preview.querySelector('.katex-display')).toBeNull();
+    // A card's contents are not read out; the copy would only add markup to lay out.
+    expect(preview.querySelector('math, .katex-mathml')).toBeNull();
     const error = preview.querySelector<HTMLElement>('.katex-error')!;
     expect(error.textContent).toBe('\\frac{1}');
     expect(error.style.color).toBe('rgb(239, 68, 68)');

@@ -9,8 +9,9 @@ import { memo, useEffect, useRef } from 'react';
 import { cachedPreview, keepPreview } from './previewCache';
 import { sanitizePreview, trimPreview } from './previewHtml';
 import { scrollRootOf } from './scrollRoot';
-import { queuePreviewWork } from './previewQueue';
-import { typesetPreview } from './typesetPreview';
+import { queuePreviewWork, type PreviewWork } from './previewQueue';
+import { previewWarmUp } from './previewWarmUp';
+import { typesetPreviewInSteps } from './typesetPreview';
 
 type Reveal = () => void;
 
@@ -54,6 +55,21 @@ function whenVisible(element: Element, reveal: Reveal): () => void {
   };
 }
 
+/**
+ * How long one step of typesetting a preview may run before the page is given
+ * back; with the layout of the preview after its last step, well inside a frame.
+ */
+export const TYPESET_STEP_MS = 8;
+
+let warmedUp = false;
+
+/** Queues the warm-up of typesetting once, before the first preview's work. */
+function warmUpOnce() {
+  if (warmedUp) return;
+  warmedUp = true;
+  for (const step of previewWarmUp()) queuePreviewWork(step);
+}
+
 export const NotePreview = memo(function NotePreview({ html }: { html: string }) {
   const ref = useRef<HTMLDivElement>(null);
 
@@ -62,6 +78,7 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
     if (!element) return;
     let withdraw = () => {};
     const stopWatching = whenVisible(element, () => {
+      warmUpOnce();
       // Kept previews come back in slices too: after a jump, a screen of them
       // copied at once would hold the page as long as typesetting does.
       withdraw = queuePreviewWork(() => {
@@ -70,14 +87,23 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
           element.replaceChildren(kept);
           return;
         }
-        element.replaceChildren(trimPreview(sanitizePreview(html)));
-        try {
-          typesetPreview(element);
-          keepPreview(html, element);
-        } catch (error) {
-          // The cleaned text stays readable even when typesetting gives up.
-          console.error('Failed to typeset a preview:', error);
-        }
+        // Typeset apart from the page, a few blocks per task, and shown whole.
+        const typeset = document.createElement('div');
+        typeset.append(trimPreview(sanitizePreview(html)));
+        const step = typesetPreviewInSteps(typeset);
+        const next = (): PreviewWork | void => {
+          const end = performance.now() + TYPESET_STEP_MS;
+          try {
+            if (step(() => performance.now() < end)) return next;
+            element.replaceChildren(...typeset.childNodes);
+            keepPreview(html, element);
+          } catch (error) {
+            // The cleaned text stays readable even when typesetting gives up.
+            console.error('Failed to typeset a preview:', error);
+            element.replaceChildren(...typeset.childNodes);
+          }
+        };
+        return next();
       });
     });
     return () => {

@@ -1,15 +1,32 @@
-// Card previews are typeset in short slices: after a scroll jump hundreds of
-// cards come into view at once, and typesetting them in one go would hold the
-// page for half a second. Each slice runs queued previews for a few
-// milliseconds, then gives the page back (input, painting) before the next.
+// Card previews are typeset in slices: after a scroll jump a screen of cards
+// comes into view at once, and typesetting them in one go would hold the page
+// for half a second. Each slice is one task that runs one queued preview, or
+// one step of a long one, and then gives the page back (input, painting)
+// before the next. A slice runs right after a frame has been drawn: what it
+// changes has the time until the next frame, and is drawn in that frame (in
+// WebKitGTK, once the page has changed, timers and messages wait until the
+// change is drawn, so a slice posted at any other moment waits for a frame
+// before anything else can run).
+// Most of what a preview costs is not typesetting it but laying out the
+// markup it adds, so a slice lays its preview out itself, before it ends;
+// left to the next frame, the layout of every preview since the last frame
+// would be done together. Only one preview per task: in WebKitGTK a second
+// preview laid out in the same task costs three or four times the first
+// (20-30 ms against 5-9 ms), as the engine then lays out the grid around it.
 // While the page is scrolling the queue waits: the cards flown past are gone
 // before their previews could be seen, and each frame of a fast scroll has
 // a screen of new cards to lay out and paint already.
+// While a web font that a preview needs is loading, the queue waits too: every
+// preview laid out before the font arrives would be laid out again, all at
+// once, when it does.
 
-/** How long one slice may run; well under a frame, so input is answered between slices. */
-export const SLICE_MS = 8;
+/** The longest the queue waits for fonts: a face that never settles must not stop the previews for good. */
+export const FONT_WAIT_MS = 1000;
 
-const queue = new Set<() => void>();
+/** A piece of queued work. It may hand back the rest of itself, which runs in the next task, ahead of the work queued after it. */
+export type PreviewWork = () => PreviewWork | void;
+
+const queue = new Set<{ work: PreviewWork }>();
 let scheduled = false;
 /** A scroll event came since the queue last looked. */
 let scrolled = false;
@@ -26,26 +43,41 @@ if (typeof document !== 'undefined') {
 const nextFrame = (then: () => void) =>
   typeof requestAnimationFrame === 'function' ? requestAnimationFrame(then) : setTimeout(then, 16);
 
+const post = () => (channel ? channel.port2.postMessage(null) : setTimeout(runSlice, 0));
+
+/** Runs the next slice as the first task after the next frame. */
 function schedule() {
   if (scheduled) return;
   scheduled = true;
-  if (channel) channel.port2.postMessage(null);
-  else setTimeout(runSlice, 0);
+  nextFrame(post);
 }
 
 /**
- * Runs once a whole frame has passed without scrolling: scroll events are
- * dispatched before a frame's callbacks. The queue stays scheduled while it
- * waits, so work queued meanwhile (the cards a scroll step just drew) waits
- * with it rather than starting a slice of its own.
+ * Runs the slice once a whole frame has passed without scrolling: scroll
+ * events are dispatched before a frame's callbacks. The queue stays
+ * scheduled while it waits, so work queued meanwhile (the cards a scroll step
+ * just drew) waits with it rather than starting a slice of its own.
  */
 function afterScrolling() {
   scrolled = false;
-  nextFrame(() => {
-    if (scrolled) return afterScrolling();
+  nextFrame(() => (scrolled ? afterScrolling() : post()));
+}
+
+const fontsLoading = () => typeof document !== 'undefined' && document.fonts?.status === 'loading';
+
+/** Schedules the next slice once the fonts being loaded have arrived. */
+function afterFonts() {
+  scheduled = true;
+  const waited = new Promise((resolve) => setTimeout(resolve, FONT_WAIT_MS));
+  void Promise.race([document.fonts.ready, waited]).then(() => {
     scheduled = false;
     schedule();
   });
+}
+
+/** Lays out what the job changed, so that its cost falls inside the slice; this is also when the engine starts loading the fonts it needs. */
+function layOut() {
+  if (typeof document !== 'undefined') document.documentElement.getBoundingClientRect();
 }
 
 function runSlice() {
@@ -54,18 +86,28 @@ function runSlice() {
     return;
   }
   scheduled = false;
-  const end = performance.now() + SLICE_MS;
-  for (const job of queue) {
-    queue.delete(job);
-    job();
-    if (performance.now() >= end) break;
-  }
-  if (queue.size > 0) schedule();
+  const [entry] = queue;
+  if (!entry) return;
+  const rest = entry.work();
+  if (rest) entry.work = rest;
+  else queue.delete(entry);
+  layOut();
+  if (queue.size === 0) return;
+  if (fontsLoading()) afterFonts();
+  else if (rest) continueAtOnce();
+  else schedule();
 }
 
-/** Runs the job in a later slice, in the order queued; answers the function that withdraws it. */
-export function queuePreviewWork(job: () => void): () => void {
-  queue.add(job);
+/** Runs the rest of the same work in the next task: without a change to draw in between, nothing holds it back. */
+function continueAtOnce() {
+  scheduled = true;
+  post();
+}
+
+/** Runs the work in a later slice, in the order queued; answers the function that withdraws it (and any rest it handed back). */
+export function queuePreviewWork(work: PreviewWork): () => void {
+  const entry = { work };
+  queue.add(entry);
   schedule();
-  return () => queue.delete(job);
+  return () => queue.delete(entry);
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { CONTENTS_DELIMITERS, LIBRARY_PREVIEW_DELIMITERS } from './delimiters';
-import { typesetField, typesetMath } from './typesetMath';
+import { MATH_ERROR_COLOR, typesetField, typesetMath, typesetMathInSteps } from './typesetMath';
 
 function field(html: string): HTMLElement {
   const el = document.createElement('div');
@@ -133,5 +133,37 @@ describe('typesetMath with other delimiter sets', () => {
     typesetMath(el, { delimiters: LIBRARY_PREVIEW_DELIMITERS, katex: { throwOnError: false } });
     expect(formulas(el).map(sourceOf)).toEqual(['x']);
     expect(el.querySelector('.katex-display')).toBeNull();
+  });
+});
+
+describe('typesetMathInSteps', () => {
+  const options = { delimiters: LIBRARY_PREVIEW_DELIMITERS, katex: { throwOnError: false, errorColor: MATH_ERROR_COLOR } };
+  const html = '<p>$\\gdef\\myset{\\mathbb Q}$ and \\$1</p>text $a$ between<p>$\\myset$</p><p>$c^2$ costs \\$2</p>';
+
+  it('typesets one top-level child per step when asked for no more, as one pass sharing its macros', () => {
+    const stepped = document.createElement('div');
+    stepped.innerHTML = html;
+    const step = typesetMathInSteps(stepped, options);
+    const shown: number[] = [];
+    while (step(() => false)) shown.push(formulas(stepped).length);
+    shown.push(formulas(stepped).length);
+    // The first paragraph, the text run between, then each further paragraph.
+    expect(shown).toEqual([1, 2, 3, 4]);
+    expect(redText(stepped)).toEqual([]);
+
+    const whole = document.createElement('div');
+    whole.innerHTML = html;
+    typesetMath(whole, options);
+    expect(stepped.innerHTML).toBe(whole.innerHTML);
+    expect(whole.textContent).toContain('and $1');
+    expect(whole.textContent).toContain('costs $2');
+  });
+
+  it('goes on within a step while it is asked for more', () => {
+    const el = document.createElement('div');
+    el.innerHTML = html;
+    let budget = 2;
+    expect(typesetMathInSteps(el, options)(() => --budget > 0)).toBe(true);
+    expect(formulas(el)).toHaveLength(2);
   });
 });

@@ -77,9 +77,20 @@ function renderFormula(latex: string, raw: string, display: boolean, options: Ka
   return span;
 }
 
-function typesetChildren(element: Element, options: TypesetOptions, katexOptions: KatexOptions) {
+/**
+ * Typesets the children of `element` from `start` on. With `more`, stops
+ * after a child once `more()` answers false and answers the child to go on
+ * from; answers null once every child is done.
+ */
+function typesetChildren(
+  element: Element,
+  options: TypesetOptions,
+  katexOptions: KatexOptions,
+  start: ChildNode | null = element.firstChild,
+  more?: () => boolean,
+): ChildNode | null {
   const cacheKey = options.katex;
-  let child = element.firstChild;
+  let child = start;
   while (child) {
     if (child.nodeType === Node.TEXT_NODE) {
       let text = child.textContent ?? '';
@@ -110,7 +121,9 @@ function typesetChildren(element: Element, options: TypesetOptions, katexOptions
       }
       child = child.nextSibling;
     }
+    if (more && child && !more()) return child;
   }
+  return null;
 }
 
 /**
@@ -118,6 +131,16 @@ function typesetChildren(element: Element, options: TypesetOptions, katexOptions
  * the whole pass, so a \gdef in one formula reaches the later ones.
  */
 export function typesetMath(element: Element, options: TypesetOptions): void {
+  typesetMathInSteps(element, options)(() => true);
+}
+
+/**
+ * The same pass, done in steps, for a caller that spreads a long one over
+ * several tasks: each call of the answered function typesets top-level
+ * children of `element` for as long as `more()` answers true (at least one),
+ * and answers whether any is left. The element must not change in between.
+ */
+export function typesetMathInSteps(element: Element, options: TypesetOptions): (more: () => boolean) => boolean {
   const ignored = options.ignoredClasses ?? [];
   eachTextNode(
     element,
@@ -132,15 +155,20 @@ export function typesetMath(element: Element, options: TypesetOptions): void {
     true,
   );
   const katexOptions: KatexOptions = { ...options.katex, macros: { ...(options.katex?.macros ?? {}) } };
-  typesetChildren(element, options, katexOptions);
-  eachTextNode(
-    element,
-    ignored,
-    (node) => {
-      if (node.data.includes(ESCAPE_PLACEHOLDER)) node.data = restoreEscapedDollars(node.data);
-    },
-    false,
-  );
+  let next: ChildNode | null = element.firstChild;
+  return (more) => {
+    next = typesetChildren(element, options, katexOptions, next, more);
+    if (next) return true;
+    eachTextNode(
+      element,
+      ignored,
+      (node) => {
+        if (node.data.includes(ESCAPE_PLACEHOLDER)) node.data = restoreEscapedDollars(node.data);
+      },
+      false,
+    );
+    return false;
+  };
 }
 
 /** The pass run after every display of a rich-text field. */
