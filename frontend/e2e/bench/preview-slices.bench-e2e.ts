@@ -7,6 +7,7 @@
 // A benchmark: it prints figures.
 
 import { afterAll, beforeAll, it } from 'vitest';
+import { loadAverage } from '../../bench/stats';
 import { launchApp, type AppDirs, type RunningApp } from '../harness';
 import { editLibrary, headless } from '../libraryFixture';
 
@@ -71,5 +72,5 @@ it('typesets 300 previews after a scroll jump without holding the page', async (
   for (const to of [1, 0.5, 0.25]) gaps.push(await longestGap(to, 3000));
   const typeset = await browser.execute(() => document.querySelectorAll('.note-card-preview .katex').length);
   console.log(`previews typeset: ${typeset} formulas on ${await browser.execute(() => document.querySelectorAll('.note-card').length)} cards`);
-  console.log(`longest main-thread hold after a scroll jump: ${Math.max(...gaps).toFixed(1)} ms (each jump: ${gaps.map((g) => g.toFixed(1)).join(', ')}; quiet second: ${quiet.toFixed(1)} ms; target <= 50)`);
+  console.log(`longest main-thread hold after a scroll jump: ${Math.max(...gaps).toFixed(1)} ms (each jump: ${gaps.map((g) => g.toFixed(1)).join(', ')}; quiet second: ${quiet.toFixed(1)} ms; target <= 50) (load average ${loadAverage()})`);
 });

@@ -41,7 +41,11 @@ export const STRINGS_PER_MESSAGE = 1 << 20;
 function nextTask(): Promise<void> {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => resolve();
+    channel.port1.onmessage = () => {
+      // An open port keeps its channel alive, and every slice of a long save makes one.
+      channel.port1.close();
+      resolve();
+    };
     channel.port2.postMessage(null);
   });
 }

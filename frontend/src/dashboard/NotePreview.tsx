@@ -93,15 +93,16 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
         const step = typesetPreviewInSteps(typeset);
         const next = (): PreviewWork | void => {
           const end = performance.now() + TYPESET_STEP_MS;
+          let typesetWhole = true;
           try {
             if (step(() => performance.now() < end)) return next;
-            element.replaceChildren(...typeset.childNodes);
-            keepPreview(html, element);
           } catch (error) {
             // The cleaned text stays readable even when typesetting gives up.
             console.error('Failed to typeset a preview:', error);
-            element.replaceChildren(...typeset.childNodes);
+            typesetWhole = false;
           }
+          element.replaceChildren(...typeset.childNodes);
+          if (typesetWhole) keepPreview(html, element);
         };
         return next();
       });
