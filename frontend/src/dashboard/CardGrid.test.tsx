@@ -44,6 +44,11 @@ function layOut() {
   };
 }
 
+/** Lets frames pass until the grid holds `count` cards (or a second has passed). */
+async function untilDrawn(count: number) {
+  for (let wait = 0; wait < 50 && ids().length !== count; wait++) await act(() => new Promise((done) => setTimeout(done, 20)));
+}
+
 describe('CardGrid windowing', () => {
   it('draws only the rows near the view, folders first, with padding standing in for the rest', async () => {
     const scrollTo = layOut();
@@ -55,6 +60,7 @@ describe('CardGrid windowing', () => {
     expect(gridElement().style.paddingBottom).toBe(`${(rows - 5) * 286}px`);
 
     await scrollTo(286 * 400);
+    await untilDrawn(4 * 7);
     const drawn = ids();
     expect(drawn).toHaveLength(4 * 7);
     expect(drawn[0]).toBe(`n${398 * 4 - 2}`);
@@ -63,6 +69,22 @@ describe('CardGrid windowing', () => {
     await scrollTo(rows * 286);
     expect(ids().at(-1)).toBe('n1999');
     expect(gridElement().style.paddingBottom).toBe('0px');
+  });
+
+  it('keeps the rows a jump leaves next to the new ones, out of view, and takes them out a row per frame', async () => {
+    const scrollTo = layOut();
+    await render(grid);
+    const before = ids();
+    await scrollTo(286 * 400);
+    // The 5 old rows sit right above the 7 new ones, which start where they would alone.
+    expect(ids()).toEqual([...before, ...files.slice(398 * 4 - 2, 405 * 4 - 2).map((f) => f.id)]);
+    expect(gridElement().style.paddingTop).toBe(`${(398 - 5) * 286}px`);
+    await untilDrawn(4 * 11);
+    expect(ids().slice(0, 2)).toEqual(['n2', 'n3']);
+    expect(gridElement().style.paddingTop).toBe(`${(398 - 4) * 286}px`);
+    await untilDrawn(4 * 7);
+    expect(ids()[0]).toBe(`n${398 * 4 - 2}`);
+    expect(gridElement().style.paddingTop).toBe(`${398 * 286}px`);
   });
 
   it('gives the focus to the grid when the focused card scrolls out of the drawn rows', async () => {

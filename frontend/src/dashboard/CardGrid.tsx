@@ -1,15 +1,17 @@
 // The grid: folder cards first, then note cards, or the line saying there are
 // none. Only the rows near the visible part of the page are drawn (see
 // gridWindow.ts), so a folder of ten thousand notes holds as many cards in
-// the page as one of a hundred, and scrolling anywhere costs one screen.
+// the page as one of a hundred, and scrolling anywhere costs one screen. After
+// a jump the rows left behind go a row per frame (see leavingRows.ts).
 
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { flushSync } from 'react-dom';
 import type { LibraryFolder } from '../bridge/types';
 import { FolderCard, NoteCard } from './Cards';
 import type { DropControl } from './dropTarget';
 import { emptyGridLine, folderCountText, isSearching, type Cards } from './gridContents';
 import { gridWindow, type GridLayout, type GridWindow } from './gridWindow';
+import { drawnRows, indexOfDrawn, nextLeavingRows, withoutFarthestRow, type DrawnRows, type LeavingRows } from './leavingRows';
 import { ImportIcon, NewNoteIcon } from './icons';
 import { scrollRootOf } from './scrollRoot';
 import type { DashboardActions } from './useDashboardActions';
@@ -31,16 +33,13 @@ interface CardGridProps {
 export const CardGrid = memo(function CardGrid({ cards, allFolders, counts, search, dragOver, actions, drops }: CardGridProps) {
   const folderNames = useMemo(() => new Map(allFolders.map((f) => [f.id, f.name] as const)), [allFolders]);
   const count = cards.folders.length + cards.files.length;
-  const { gridRef, window: shown } = useGridWindow(count);
-  useFocusNeighbourOfRemovedCard(gridRef, cards, shown.start);
+  const { gridRef, drawn } = useGridWindow(cards);
+  useFocusNeighbourOfRemovedCard(gridRef, cards, drawn);
 
-  // Until the grid measures itself again, a list that just shrank is drawn as far as it goes.
-  const end = Math.min(shown.end, count);
-  const drawn = [];
-  for (let index = Math.min(shown.start, end); index < end; index++) {
+  const cardAt = (index: number) => {
     if (index < cards.folders.length) {
       const folder = cards.folders[index];
-      drawn.push(
+      return (
         <FolderCard
           key={folder.id}
           folder={folder}
@@ -48,20 +47,24 @@ export const CardGrid = memo(function CardGrid({ cards, allFolders, counts, sear
           highlighted={dragOver === `card:${folder.id}`}
           actions={actions}
           drops={drops}
-        />,
-      );
-    } else {
-      const file = cards.files[index - cards.folders.length];
-      drawn.push(
-        <NoteCard
-          key={file.id}
-          file={file}
-          folderName={file.folderId === null ? '' : (folderNames.get(file.folderId) ?? '')}
-          actions={actions}
-          drops={drops}
-        />,
+        />
       );
     }
+    const file = cards.files[index - cards.folders.length];
+    return (
+      <NoteCard
+        key={file.id}
+        file={file}
+        folderName={file.folderId === null ? '' : (folderNames.get(file.folderId) ?? '')}
+        actions={actions}
+        drops={drops}
+      />
+    );
+  };
+  // Until the grid measures itself again, a list that just shrank is drawn as far as it goes.
+  const cardsDrawn = [];
+  for (const [start, end] of drawn.ranges) {
+    for (let index = start; index < Math.min(end, count); index++) cardsDrawn.push(cardAt(index));
   }
 
   return (
@@ -71,9 +74,9 @@ export const CardGrid = memo(function CardGrid({ cards, allFolders, counts, sear
         className="card-grid"
         // Takes the focus when the focused card scrolls out of the drawn rows, so it stays in the grid.
         tabIndex={-1}
-        style={{ paddingTop: shown.padTop, paddingBottom: shown.padBottom }}
+        style={{ paddingTop: drawn.padTop, paddingBottom: drawn.padBottom }}
       >
-        {drawn}
+        {cardsDrawn}
       </div>
       {cards.files.length === 0 &&
         (cards.folders.length === 0 && !isSearching(search) ? (
@@ -106,32 +109,80 @@ function measureGrid(grid: HTMLElement): GridLayout | null {
   };
 }
 
+/** Runs `then` once the next frame is drawn (after a short wait where frames are not drawn). */
+function afterNextFrame(then: () => void): { cancel(): void } {
+  if (typeof requestAnimationFrame !== 'function') {
+    const timer = setTimeout(then, 16);
+    return { cancel: () => clearTimeout(timer) };
+  }
+  const frame = requestAnimationFrame(then);
+  return { cancel: () => cancelAnimationFrame(frame) };
+}
+
 const sameWindow = (a: GridWindow, b: GridWindow) =>
   a.start === b.start && a.end === b.end && a.padTop === b.padTop && a.padBottom === b.padBottom;
 
+/** The window, and rows of an earlier one still in the page (for the list they were drawn from). */
+interface GridRows {
+  window: GridWindow;
+  leaving: { rows: LeavingRows; list: Cards } | null;
+}
+
 /** The cards to draw for the current scroll position, kept up to date as the user scrolls, resizes or moves the focus. */
-function useGridWindow(count: number) {
+function useGridWindow(cards: Cards) {
+  const count = cards.folders.length + cards.files.length;
   const gridRef = useRef<HTMLDivElement>(null);
   // The first render draws one card: its size, measured before the first
   // paint, tells how many fit, and the grid draws just those. A large
   // library's first screen lays out no cards it does not show.
-  const [shown, setShown] = useState<GridWindow>(() => ({ start: 0, end: Math.min(count, 1), padTop: 0, padBottom: 0 }));
+  const [shown, setShown] = useState<GridRows>(() => ({ window: { start: 0, end: Math.min(count, 1), padTop: 0, padBottom: 0 }, leaving: null }));
   const current = useRef(shown);
   current.current = shown;
-  const countRef = useRef(count);
-  countRef.current = count;
+  const listRef = useRef(cards);
+  listRef.current = cards;
+  // Rows left from another list are other cards now: they go at once.
+  const leaving = shown.leaving?.list === cards ? shown.leaving.rows : null;
+  const drawn = drawnRows(shown.window, leaving);
+  const drawnRef = useRef(drawn);
+  drawnRef.current = drawn;
+
+  const show = useCallback((state: GridRows) => {
+    current.current = state;
+    setShown(state);
+  }, []);
 
   const update = useCallback(() => {
     const grid = gridRef.current;
     if (!grid) return;
     const layout = measureGrid(grid);
-    const total = countRef.current;
+    const list = listRef.current;
+    const total = list.folders.length + list.files.length;
     const next = layout ? gridWindow(total, layout) : { start: 0, end: Math.min(total, UNMEASURED_CARDS), padTop: 0, padBottom: 0 };
-    if (sameWindow(next, current.current)) return;
-    keepFocusInGrid(grid, current.current.start, next);
-    current.current = next;
-    setShown(next);
-  }, []);
+    const previous = current.current;
+    if (sameWindow(next, previous.window)) return;
+    keepFocusInGrid(grid, drawnRef.current, next);
+    const stillLeaving = previous.leaving?.list === list ? previous.leaving.rows : null;
+    const rows = layout ? nextLeavingRows(previous.window, stillLeaving, next, layout.columns, layout.rowPitch) : null;
+    show({ window: next, leaving: rows && { rows, list } });
+  }, [show]);
+
+  // Leaving rows go one per frame, each in the task right after a frame, so
+  // the frame that shows a jump's new rows pays for none of them.
+  useEffect(() => {
+    if (!leaving) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const takeOutOne = () => {
+      const { window: shownWindow, leaving: kept } = current.current;
+      if (!kept) return;
+      const rows = withoutFarthestRow(kept.rows, shownWindow);
+      flushSync(() => show({ window: shownWindow, leaving: rows && { rows, list: kept.list } }));
+    };
+    const frame = afterNextFrame(() => (timer = setTimeout(takeOutOne, 0)));
+    return () => {
+      frame.cancel();
+      clearTimeout(timer);
+    };
+  }, [leaving, show]);
 
   // Measured before the first paint and again whenever the list changes, so no frame shows the wrong rows.
   useLayoutEffect(update, [count, update]);
@@ -156,7 +207,7 @@ function useGridWindow(count: number) {
     };
   }, [update]);
 
-  return { gridRef, window: shown };
+  return { gridRef, drawn };
 }
 
 const cardIdAt = (cards: Cards, index: number) =>
@@ -167,10 +218,10 @@ const cardIdAt = (cards: Cards, index: number) =>
  * away) and the focus fell to the page with it, the card that took its
  * place, or the one before it at the end, takes the focus.
  */
-function useFocusNeighbourOfRemovedCard(gridRef: RefObject<HTMLDivElement | null>, cards: Cards, start: number) {
+function useFocusNeighbourOfRemovedCard(gridRef: RefObject<HTMLDivElement | null>, cards: Cards, drawn: DrawnRows) {
   const last = useRef<{ id: string; index: number } | null>(null);
-  const startRef = useRef(start);
-  startRef.current = start;
+  const drawnRef = useRef(drawn);
+  drawnRef.current = drawn;
 
   useLayoutEffect(() => {
     const grid = gridRef.current;
@@ -178,7 +229,7 @@ function useFocusNeighbourOfRemovedCard(gridRef: RefObject<HTMLDivElement | null
     const onFocusIn = (event: FocusEvent) => {
       const card = event.target;
       if (!(card instanceof HTMLElement) || card.parentElement !== grid || !card.dataset.id) return;
-      last.current = { id: card.dataset.id, index: startRef.current + Array.prototype.indexOf.call(grid.children, card) };
+      last.current = { id: card.dataset.id, index: indexOfDrawn(drawnRef.current, Array.prototype.indexOf.call(grid.children, card)) };
     };
     grid.addEventListener('focusin', onFocusIn);
     return () => grid.removeEventListener('focusin', onFocusIn);
@@ -197,10 +248,10 @@ function useFocusNeighbourOfRemovedCard(gridRef: RefObject<HTMLDivElement | null
 }
 
 /** A focused card about to leave the drawn rows hands the focus to the grid, not to the page's body. */
-function keepFocusInGrid(grid: HTMLElement, start: number, next: GridWindow) {
+function keepFocusInGrid(grid: HTMLElement, drawn: DrawnRows, next: GridWindow) {
   const focused = document.activeElement;
   if (!(focused instanceof HTMLElement) || focused.parentElement !== grid) return;
-  const index = start + Array.prototype.indexOf.call(grid.children, focused);
+  const index = indexOfDrawn(drawn, Array.prototype.indexOf.call(grid.children, focused));
   if (index < next.start || index >= next.end) grid.focus({ preventScroll: true });
 }
 
