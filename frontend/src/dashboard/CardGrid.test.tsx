@@ -71,19 +71,24 @@ describe('CardGrid windowing', () => {
     expect(gridElement().style.paddingBottom).toBe('0px');
   });
 
-  it('keeps the rows a jump leaves next to the new ones, out of view, and takes them out a row per frame', async () => {
+  it("draws a jump's rows in view first, then the rows beyond them, and takes the old rows out a row per frame", async () => {
     const scrollTo = layOut();
     await render(grid);
     const before = ids();
+    const cardsOf = (firstRow: number, lastRow: number) => files.slice(firstRow * 4 - 2, lastRow * 4 - 2).map((f) => f.id);
     await scrollTo(286 * 400);
-    // The 5 old rows sit right above the 7 new ones, which start where they would alone.
-    expect(ids()).toEqual([...before, ...files.slice(398 * 4 - 2, 405 * 4 - 2).map((f) => f.id)]);
+    // The 5 old rows sit right above the 3 rows in view, which are where they would be alone.
+    expect(ids()).toEqual([...before, ...cardsOf(400, 403)]);
+    expect(gridElement().style.paddingTop).toBe(`${(400 - 5) * 286}px`);
+    // A frame later the 2 rows either side of the view follow.
+    await untilDrawn(4 * 5 + 4 * 7);
+    expect(ids()).toEqual([...before, ...cardsOf(398, 405)]);
     expect(gridElement().style.paddingTop).toBe(`${(398 - 5) * 286}px`);
-    await untilDrawn(4 * 11);
+    await untilDrawn(4 * 4 + 4 * 7);
     expect(ids().slice(0, 2)).toEqual(['n2', 'n3']);
     expect(gridElement().style.paddingTop).toBe(`${(398 - 4) * 286}px`);
     await untilDrawn(4 * 7);
-    expect(ids()[0]).toBe(`n${398 * 4 - 2}`);
+    expect(ids()).toEqual(cardsOf(398, 405));
     expect(gridElement().style.paddingTop).toBe(`${398 * 286}px`);
   });
 
