@@ -7,4 +7,8 @@ import { installShellBridge } from './bridge/webkitTransport';
 installShellBridge();
 askForLibraryEarly();
 performance.mark('library asked');
-void import('./app/startInterface');
+import('./app/startInterface').catch((error: unknown) => {
+  // The error hooks come with the interface, so a failure to load it is said here, not left as a blank window.
+  console.error('The interface failed to load:', error);
+  document.body.textContent = 'Mathloom could not start its interface. Please reinstall the application.';
+});
