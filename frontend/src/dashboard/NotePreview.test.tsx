@@ -2,7 +2,7 @@ import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { NotePreview } from './NotePreview';
 import { cachedPreview, clearPreviewCache, keepPreview, PREVIEW_CACHE_ENTRIES, PREVIEW_CACHE_MARKUP } from './previewCache';
-import { cleanup, render, waitUntil } from '../testing/render';
+import { cleanup, nextFrame, render, waitUntil } from '../testing/render';
 
 afterEach(async () => {
   await cleanup();
@@ -90,6 +90,38 @@ describe('NotePreview', () => {
     await act(async () => notify([{ target: preview, isIntersecting: true }]));
     await typeset(preview);
     expect(preview.querySelector('.katex')).not.toBeNull();
+  });
+
+  it('starts watching for coming into view only once the page stops scrolling, and not at all when gone before', async () => {
+    const observed: Element[] = [];
+    vi.stubGlobal(
+      'IntersectionObserver',
+      class {
+        observe(element: Element) {
+          observed.push(element);
+        }
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+    // A fresh module, so that its observer is made from the class above.
+    vi.resetModules();
+    const { NotePreview: Preview } = await import('./NotePreview');
+    const scrolling = setInterval(() => document.dispatchEvent(new Event('scroll')), 1);
+    let stays: Element;
+    try {
+      document.dispatchEvent(new Event('scroll'));
+      const flownPast = await render(<Preview html="<p>$a$</p>" />);
+      const kept = await render(<Preview html="<p>$b$</p>" />);
+      stays = kept.container.querySelector('.note-card-preview')!;
+      for (let frame = 0; frame < 3; frame++) await nextFrame();
+      await flownPast.unmount();
+      expect(observed).toEqual([]);
+    } finally {
+      clearInterval(scrolling);
+    }
+    await waitUntil(() => observed.length > 0, 'the preview still drawn was watched once the scrolling stopped');
+    expect(observed).toEqual([stays]);
   });
 
   it('shows a preview typeset before from the cache, keeps what it typesets, and typesets a changed one anew', async () => {

@@ -9,7 +9,7 @@ import { memo, useEffect, useRef } from 'react';
 import { cachedPreview, keepPreview } from './previewCache';
 import { sanitizePreview, trimPreview } from './previewHtml';
 import { scrollRootOf } from './scrollRoot';
-import { queuePreviewWork, type PreviewWork } from './previewQueue';
+import { queuePreviewWork, whenNotScrolling, type PreviewWork } from './previewQueue';
 import { previewWarmUp } from './previewWarmUp';
 import { typesetPreviewInSteps } from './typesetPreview';
 
@@ -77,7 +77,7 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
     const element = ref.current;
     if (!element) return;
     let withdraw = () => {};
-    const stopWatching = whenVisible(element, () => {
+    const reveal = () => {
       warmUpOnce();
       // Kept previews come back in slices too: after a jump, a screen of them
       // copied at once would hold the page as long as typesetting does.
@@ -106,8 +106,12 @@ export const NotePreview = memo(function NotePreview({ html }: { html: string })
         };
         return next();
       });
-    });
+    };
+    let stopWatching = () => {};
+    // A card drawn while the page scrolls watches only once it stops, if it is still drawn then.
+    const stopWaiting = whenNotScrolling(() => (stopWatching = whenVisible(element, reveal)));
     return () => {
+      stopWaiting();
       stopWatching();
       withdraw();
     };

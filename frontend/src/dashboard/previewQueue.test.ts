@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FONT_WAIT_MS, queuePreviewWork } from './previewQueue';
+import { FONT_WAIT_MS, queuePreviewWork, whenNotScrolling } from './previewQueue';
 import { nextFrame, waitUntil } from '../testing/render';
 
 afterEach(() => vi.restoreAllMocks());
@@ -113,6 +113,27 @@ describe('preview work queue', () => {
     expect(ran).toEqual([]);
     await waitUntil(() => ran.length === 2, 'the work ran once a frame passed without a scroll');
     expect(ran).toEqual(['first', 'second']);
+  });
+
+  it('runs what waits for the page to be still at once when it is, else once a frame passes without a scroll, unless withdrawn', async () => {
+    const ran: string[] = [];
+    whenNotScrolling(() => ran.push('still page'));
+    expect(ran).toEqual(['still page']);
+
+    const scrolling = setInterval(() => document.dispatchEvent(new Event('scroll')), 1);
+    try {
+      document.dispatchEvent(new Event('scroll'));
+      whenNotScrolling(() => ran.push('drawn while scrolling'));
+      const withdraw = whenNotScrolling(() => ran.push('withdrawn'));
+      for (let frame = 0; frame < 4; frame++) await nextFrame();
+      withdraw();
+      expect(ran).toEqual(['still page']);
+    } finally {
+      clearInterval(scrolling);
+    }
+    await waitUntil(() => ran.length === 2, 'the waiting one ran once the scrolling stopped');
+    for (let frame = 0; frame < 2; frame++) await nextFrame();
+    expect(ran).toEqual(['still page', 'drawn while scrolling']);
   });
 
   describe('while a font is loading', () => {

@@ -16,6 +16,11 @@
 // While the page is scrolling the queue waits: the cards flown past are gone
 // before their previews could be seen, and each frame of a fast scroll has
 // a screen of new cards to lay out and paint already.
+// Cards drawn while the page scrolls do not even watch for coming into view
+// until it stops (whenNotScrolling): in a held Page Down through ten thousand
+// notes each card is drawn for a frame or two, and watching it, being told it
+// came near and queueing its preview only to withdraw it left garbage for
+// every card flown past (about 40 MB at 10,000 notes).
 // While a web font that a preview needs is loading, the queue waits too: every
 // preview laid out before the font arrives would be laid out again, all at
 // once, when it does.
@@ -30,6 +35,12 @@ const queue = new Set<{ work: PreviewWork }>();
 let scheduled = false;
 /** A scroll event came since the queue last looked. */
 let scrolled = false;
+/** A scroll event came in this frame or the one before: the page is scrolling. */
+let scrolling = false;
+/** A scroll event came since the last frame (see watchScrolling). */
+let scrolledThisFrame = false;
+/** What waits for the page to stop scrolling, in the order it came. */
+const untilStill = new Set<{ run: () => void }>();
 
 // A message posted to ourselves runs as the next task, without the clamping of nested timers.
 const channel = typeof MessageChannel === 'undefined' ? null : new MessageChannel();
@@ -37,11 +48,46 @@ if (channel) channel.port1.onmessage = () => runSlice();
 
 // Scroll events do not bubble, but every one of them passes the document on its way down.
 if (typeof document !== 'undefined') {
-  document.addEventListener('scroll', () => (scrolled = true), { capture: true, passive: true });
+  document.addEventListener('scroll', onScroll, { capture: true, passive: true });
 }
 
 const nextFrame = (then: () => void) =>
   typeof requestAnimationFrame === 'function' ? requestAnimationFrame(then) : setTimeout(then, 16);
+
+function onScroll() {
+  scrolled = true;
+  scrolledThisFrame = true;
+  if (scrolling) return;
+  scrolling = true;
+  nextFrame(watchScrolling);
+}
+
+/** Looks once a frame whether a scroll event came since the last; once one has not, runs what waited for that. */
+function watchScrolling() {
+  if (scrolledThisFrame) {
+    scrolledThisFrame = false;
+    nextFrame(watchScrolling);
+    return;
+  }
+  scrolling = false;
+  // A whole frame passed without scrolling: the previews the waiting cards
+  // queue now need not wait for another.
+  scrolled = false;
+  const waiting = [...untilStill];
+  untilStill.clear();
+  for (const entry of waiting) entry.run();
+}
+
+/** Runs now when the page is not scrolling, else once a frame passes without a scroll; answers the function that withdraws it. */
+export function whenNotScrolling(run: () => void): () => void {
+  if (!scrolling) {
+    run();
+    return () => {};
+  }
+  const entry = { run };
+  untilStill.add(entry);
+  return () => untilStill.delete(entry);
+}
 
 const post = () => (channel ? channel.port2.postMessage(null) : setTimeout(runSlice, 0));
 
