@@ -225,23 +225,35 @@ const getLibraryFromPage = (app: RunningApp) =>
 it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
   const firstScreens = new Map<number, number>();
   for (const notes of SIZES) {
-    const app = await launchApp({ prepare: (dirs) => void writeLargeLibrary(dirs, { notes }) });
-    try {
-      const { browser } = app;
+    const launch = async () => {
+      const app = await launchApp({ prepare: (dirs) => void writeLargeLibrary(dirs, { notes }) });
       // Scrolling 10,000 notes on a loaded machine can outlast the driver's usual script limit.
-      await browser.setTimeout({ script: 600_000 });
-      await browser.$('.note-card').waitForExist({ timeout: 120_000 });
+      await app.browser.setTimeout({ script: 600_000 });
+      await app.browser.$('.note-card').waitForExist({ timeout: 120_000 });
+      return app;
+    };
+    const reloaded = await launch();
+    try {
       const cards: number[] = [];
       const previews: number[] = [];
       for (let i = 0; i < ROUNDS; i++) {
-        const [cardsAt, previewsAt] = await firstScreen(app);
+        const [cardsAt, previewsAt] = await firstScreen(reloaded);
         cards.push(cardsAt);
         previews.push(previewsAt);
       }
       reportTimes(`dashboard first screen, ${notes} notes, page start to cards painted (WebKit)`, cards);
       reportTimes(`dashboard first screen, ${notes} notes, page start to previews in view typeset (WebKit)`, previews);
       firstScreens.set(notes, median(previews));
+    } finally {
+      await reloaded.close();
+    }
 
+    // The rest in an app of its own: each reload above leaves the last page's
+    // whole heap to the engine's collector, which would be counted in the
+    // memory after the scroll as if the dashboard held it.
+    const app = await launch();
+    try {
+      const { browser } = app;
       // One page a frame at best: the idle frame rate says how far the scroll is from that floor.
       const frames: number[] = [];
       for (let i = 0; i < ROUNDS; i++) frames.push(await idleFrame(app));
