@@ -12,6 +12,7 @@ import { startGeoGebraStandIn, type StandInServer } from './fixtures/geogebraSta
 import { launchApp, type AppDirs, type LaunchOptions, type RunningApp } from './harness';
 import { doubleClickToEdit } from './editMode';
 import { waitForValue } from './waitFor';
+import { TOP_LEVEL_BLOCKS } from '../src/editor/page/standInRuns';
 
 let app: RunningApp | undefined;
 let standIn: StandInServer | undefined;
@@ -58,14 +59,14 @@ async function fileBecomes(note: NoteFile, check: (saved: Awaited<ReturnType<typ
  * the scroll is the user's own. Answers the first block in view then, and where.
  */
 const userScrollCanvas = (to: 'top' | 'middle') =>
-  b().execute((where) => {
+  b().execute((where, topLevelBlocks) => {
     const canvas = document.querySelector('.canvas')!;
     canvas.dispatchEvent(new WheelEvent('wheel', { bubbles: true }));
     canvas.scrollTop = where === 'top' ? 0 : canvas.scrollHeight / 2;
     const viewTop = canvas.getBoundingClientRect().top;
-    const first = [...document.querySelectorAll('.note-container > [data-block-id]')].find((e) => e.getBoundingClientRect().bottom > viewTop)!;
+    const first = [...document.querySelectorAll(topLevelBlocks)].find((e) => e.getBoundingClientRect().bottom > viewTop)!;
     return { id: first.id, top: first.getBoundingClientRect().top };
-  }, to);
+  }, to, TOP_LEVEL_BLOCKS);
 
 const titleText = () => b().execute(() => document.querySelector('.app-title')?.textContent ?? null);
 /** An input inside the label that holds `text`, in the divider's export settings. */

@@ -11,6 +11,7 @@ import { openNoteRoute, writeNote } from './editorPage';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { pageSettled } from './pageSignals';
 import { waitForGone } from './waitFor';
+import { TOP_LEVEL_BLOCKS } from '../src/editor/page/standInRuns';
 
 let app: RunningApp | undefined;
 
@@ -70,7 +71,7 @@ const focusIs = async (expected: string) =>
     timeoutMsg: `the focus never reached ${expected}; it is on ${(await focused()).name}`,
   });
 
-const blockCount = () => b().execute(() => document.querySelectorAll('.note-container > [data-block-id]').length);
+const blockCount = () => b().execute((query: string) => document.querySelectorAll(query).length, TOP_LEVEL_BLOCKS);
 
 async function focusByName(name: string) {
   await b().execute((n: string) => {

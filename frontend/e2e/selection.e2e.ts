@@ -10,6 +10,7 @@ import { doubleClickToEdit } from './editMode';
 import { openNoteRoute, readNote, writeNote, type NoteFile } from './editorPage';
 import { launchApp, type AppDirs, type RunningApp } from './harness';
 import { waitForValue } from './waitFor';
+import { TOP_LEVEL_BLOCKS } from '../src/editor/page/standInRuns';
 
 let app: RunningApp | undefined;
 
@@ -46,7 +47,7 @@ async function selectionBecomes(ids: number[], what: string) {
 
 /** The note's tree as the canvas shows it: ids, a container's children in parentheses. */
 const shape = () =>
-  b().execute(() => {
+  b().execute((topLevelBlocks: string) => {
     const containers = ['definition', 'theorem', 'example', 'hint', 'collapsible'];
     const describe = (wrapper: Element): string => {
       const id = (wrapper as HTMLElement).dataset.blockId!;
@@ -55,12 +56,12 @@ const shape = () =>
       const direct = [...frame.querySelectorAll('[data-block-id]')].filter((k) => k.parentElement!.closest('[data-block-id]') === wrapper);
       return `${id}(${direct.map(describe).join(' ')})`;
     };
-    return [...document.querySelectorAll('.canvas .note-container > [data-block-id]')].map(describe).join(' ');
-  });
+    return [...document.querySelectorAll(topLevelBlocks)].map(describe).join(' ');
+  }, TOP_LEVEL_BLOCKS);
 
 /** The top-level ids in order. */
 const topLevel = () =>
-  b().execute(() => [...document.querySelectorAll('.canvas .note-container > [data-block-id]')].map((w) => Number((w as HTMLElement).dataset.blockId)));
+  b().execute((query: string) => [...document.querySelectorAll(query)].map((w) => Number((w as HTMLElement).dataset.blockId)), TOP_LEVEL_BLOCKS);
 
 async function setZoom(factor: number) {
   for (let i = 0; i < 20; i++) {

@@ -11,6 +11,7 @@ import { openNoteRoute, writeNote, type NoteFile } from '../editorPage';
 import { launchApp, type RunningApp } from '../harness';
 import { pageSettled } from '../pageSignals';
 import { longNote } from './longNote';
+import { TOP_LEVEL_BLOCKS } from '../../src/editor/page/standInRuns';
 
 let app: RunningApp;
 let big: NoteFile;
@@ -113,7 +114,7 @@ it('selects all blocks of the 2,000-block note, and copies and pastes 500 blocks
   // Copy and paste of 500 blocks (the whole of a 500-block note), undone after each run.
   await openNoteRoute(b, fiveHundred.fileId);
   await installTimer();
-  const topLevel = () => b.execute(() => document.querySelectorAll('.canvas .note-container > [data-block-id]').length);
+  const topLevel = () => b.execute((query: string) => document.querySelectorAll(query).length, TOP_LEVEL_BLOCKS);
   const before = await topLevel();
   const copies: number[] = [];
   const pastes: number[] = [];
@@ -127,15 +128,19 @@ it('selects all blocks of the 2,000-block note, and copies and pastes 500 blocks
     });
     await b.keys([Key.Ctrl, 'c']);
     copies.push(await lastTime(++timed));
-    await b.execute((count: number) => {
-      // Painted with the pasted blocks in place and the first of them, brought into view, drawn and selected.
-      (window as unknown as { probe: Probe }).probe.until = () => {
-        const items = document.querySelectorAll('.canvas .note-container > [data-block-id]');
-        if (items.length !== count * 2) return false;
-        const first = items[count].querySelector(':scope > .block');
-        return !!first && first.classList.contains('selected');
-      };
-    }, before);
+    await b.execute(
+      (count: number, query: string) => {
+        // Painted with the pasted blocks in place and the first of them, brought into view, drawn and selected.
+        (window as unknown as { probe: Probe }).probe.until = () => {
+          const items = document.querySelectorAll(query);
+          if (items.length !== count * 2) return false;
+          const first = items[count].querySelector(':scope > .block');
+          return !!first && first.classList.contains('selected');
+        };
+      },
+      before,
+      TOP_LEVEL_BLOCKS,
+    );
     await b.keys([Key.Ctrl, 'v']);
     pastes.push(await lastTime(++timed));
     await b.execute(() => {

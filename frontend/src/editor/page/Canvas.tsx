@@ -10,29 +10,27 @@ import { useSelection } from '../selection/SelectionContext';
 import type { BlockDrawing } from './blockDrawing';
 import type { CanvasPointer } from './CanvasPointer';
 import { useCanvasPointer } from './canvasPointerContext';
-import { CanvasDrawingContext, LazyBlock, NearViewWatcher, type CanvasDrawing } from './LazyBlock';
+import { CanvasDrawingContext, LazyBlocks, NearViewWatcher, type CanvasDrawing } from './LazyBlock';
 import { splitPages } from './pages';
 import { leadingBlockCount, topLevelBlockOf } from './standIn';
+import { sameBlocks } from './standInRuns';
 import { topLevelIdsHolding } from './undrawRules';
 import type { Zoom } from './useZoom';
 import { ZoomControls } from './ZoomControls';
 
 export const EMPTY_NOTE_HINT = 'Drag components here, or click the buttons to add new ones.';
 
-const PageCard = memo(function PageCard({ blocks }: { blocks: BlockList }) {
-  return (
-    <div className="note-container">
-      {blocks.map((block) => (
-        <LazyBlock key={block.id} block={block} />
-      ))}
-    </div>
-  );
-}, samePage);
-
 // Page arrays are rebuilt on every change; a card draws again only when one of its blocks changed.
-function samePage(a: { blocks: BlockList }, b: { blocks: BlockList }): boolean {
-  return a.blocks.length === b.blocks.length && a.blocks.every((block, i) => block === b.blocks[i]);
-}
+const PageCard = memo(
+  function PageCard({ blocks }: { blocks: BlockList }) {
+    return (
+      <div className="note-container">
+        <LazyBlocks blocks={blocks} />
+      </div>
+    );
+  },
+  (a, b) => sameBlocks(a.blocks, b.blocks),
+);
 
 export interface CanvasProps {
   blocks: BlockList;

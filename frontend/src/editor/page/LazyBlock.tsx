@@ -1,14 +1,16 @@
-// A top-level block on the canvas: drawn for real once it comes near the
-// view, and until then a stand-in of about its height (its measured height
-// when it was drawn before) that keeps its element id, so scrolling to it
-// and watching it still work. A drawn block far out of view stands in again.
+// The top-level blocks on the canvas: each drawn for real once it comes
+// near the view, and until then a stand-in of about its height (its measured
+// height when it was drawn before) that keeps its element id, so scrolling
+// to it and watching it still work. A drawn block far out of view stands in
+// again. Consecutive stand-ins share one box (`standInRuns.ts`).
 
-import { createContext, memo, useCallback, useContext, useLayoutEffect, useSyncExternalStore } from 'react';
+import { createContext, memo, useCallback, useContext, useLayoutEffect, useState, useSyncExternalStore } from 'react';
 import { BlockView } from '../blocks/BlockView';
 import { STAND_IN_CLASS } from '../context/scrollBlockIntoView';
-import type { Block, BlockId } from '../model/types';
+import type { Block, BlockId, BlockList } from '../model/types';
 import type { BlockDrawing } from './blockDrawing';
 import { estimateBlockHeight } from './standIn';
+import { CardRuns, sameBlocks, STAND_IN_RUN_CLASS } from './standInRuns';
 import { blocksToUndraw, MAX_UNDRAWN_PER_FRAME, undrawMarginPx } from './undrawRules';
 
 /** How far beyond the visible part of the canvas blocks are drawn ahead, in pixels. */
@@ -145,19 +147,50 @@ export interface CanvasDrawing {
 
 export const CanvasDrawingContext = createContext<CanvasDrawing | null>(null);
 
-export const LazyBlock = memo(function LazyBlock({ block }: { block: Block }) {
+/** The top-level blocks of one page card: drawn blocks, and the stand-ins of the others in runs. */
+export function LazyBlocks({ blocks }: { blocks: BlockList }) {
+  const { drawing } = useCanvasDrawing();
+  useSyncExternalStore(drawing.subscribe, drawing.getVersion);
+  const [runs] = useState(() => new CardRuns());
+  return runs
+    .items(blocks, drawing.isDrawn)
+    .map((item) => ('drawn' in item ? <DrawnBlock key={item.drawn.id} block={item.drawn} /> : <StandInRun key={item.key} blocks={item.standIns} />));
+}
+
+function useCanvasDrawing(): CanvasDrawing {
   const canvas = useContext(CanvasDrawingContext);
-  if (!canvas) throw new Error('LazyBlock must be used within a CanvasDrawingContext');
-  const { drawing, watcher } = canvas;
+  if (!canvas) throw new Error('LazyBlocks must be used within a CanvasDrawingContext');
+  return canvas;
+}
+
+/** A drawn block; its frame carries the element id, watched for going far away. */
+const DrawnBlock = memo(function DrawnBlock({ block }: { block: Block }) {
+  const { watcher } = useCanvasDrawing();
   const id = block.id;
-  const drawn = useSyncExternalStore(drawing.subscribe, () => drawing.isDrawn(id));
-  const watch = useCallback((element: HTMLDivElement | null) => (element ? watcher.watch(element, id) : undefined), [watcher, id]);
-  // The drawn block's frame carries the element id; it is watched for going far away.
   useLayoutEffect(() => {
-    const element = drawn ? document.getElementById(`block-${id}`) : null;
+    const element = document.getElementById(`block-${id}`);
     return element ? watcher.watchDrawn(element, id) : undefined;
-  }, [drawn, watcher, id]);
-  if (drawn) return <BlockView block={block} parentId={null} />;
+  }, [watcher, id]);
+  return <BlockView block={block} parentId={null} />;
+});
+
+const StandInRun = memo(
+  function StandInRun({ blocks }: { blocks: Block[] }) {
+    return (
+      <div className={STAND_IN_RUN_CLASS}>
+        {blocks.map((block) => (
+          <StandIn key={block.id} block={block} />
+        ))}
+      </div>
+    );
+  },
+  (a, b) => sameBlocks(a.blocks, b.blocks),
+);
+
+const StandIn = memo(function StandIn({ block }: { block: Block }) {
+  const { drawing, watcher } = useCanvasDrawing();
+  const id = block.id;
+  const watch = useCallback((element: HTMLDivElement | null) => (element ? watcher.watch(element, id) : undefined), [watcher, id]);
   return (
     <div
       ref={watch}

@@ -9,6 +9,7 @@
 // 200). Which of the two the engine does is measured once.
 
 import type { MeasuredBox, Point } from '../selection/rules';
+import { TOP_LEVEL_BLOCKS } from './standInRuns';
 
 let rectsDividedByZoom: boolean | null = null;
 
@@ -61,7 +62,7 @@ export class CanvasGeometry {
    */
   blockBoxes(top: number, bottom: number, standInClass: string): MeasuredBox[] {
     const boxes: MeasuredBox[] = [];
-    for (const item of this.layer.querySelectorAll<HTMLElement>('.note-container > [data-block-id]')) {
+    for (const item of this.layer.querySelectorAll<HTMLElement>(TOP_LEVEL_BLOCKS)) {
       const outer = this.box(item);
       if (outer.bottom < top || outer.top > bottom) continue;
       if (item.classList.contains(standInClass)) {

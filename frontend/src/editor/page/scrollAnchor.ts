@@ -3,12 +3,11 @@
 // engine does no scroll anchoring of its own, so the canvas keeps the first
 // block in view where it was, by scrolling as much as it moved.
 
-/** The top-level blocks of the canvas (drawn or standing in), in document order. */
-const TOP_LEVEL = '.note-container > [data-block-id]';
+import { TOP_LEVEL_BLOCKS } from './standInRuns';
 
 /** The first top-level block whose lower edge is inside the view: blocks are in order, so a binary search finds it. */
 export function firstBlockInView(canvas: Element): HTMLElement | null {
-  const blocks = canvas.querySelectorAll<HTMLElement>(TOP_LEVEL);
+  const blocks = canvas.querySelectorAll<HTMLElement>(TOP_LEVEL_BLOCKS);
   const viewTop = canvas.getBoundingClientRect().top;
   let low = 0;
   let high = blocks.length;
