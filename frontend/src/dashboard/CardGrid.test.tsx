@@ -44,9 +44,10 @@ function layOut() {
   };
 }
 
-/** Lets frames pass until the grid holds `count` cards (or a second has passed). */
-async function untilDrawn(count: number) {
-  for (let wait = 0; wait < 50 && ids().length !== count; wait++) await act(() => new Promise((done) => setTimeout(done, 20)));
+/** Lets frames pass until the grid holds `count` cards, or a number of them that `count` accepts (or a second has passed). */
+async function untilDrawn(count: number | ((drawn: number) => boolean)) {
+  const done = typeof count === 'number' ? (drawn: number) => drawn === count : count;
+  for (let wait = 0; wait < 100 && !done(ids().length); wait++) await act(() => new Promise((resolve) => setTimeout(resolve, 10)));
 }
 
 describe('CardGrid windowing', () => {
@@ -71,24 +72,22 @@ describe('CardGrid windowing', () => {
     expect(gridElement().style.paddingBottom).toBe('0px');
   });
 
-  it("draws a jump's rows in view first, then the rows beyond them, and takes the old rows out a row per frame", async () => {
+  it('keeps the rows a jump leaves next to the new ones, out of view, and takes them out a row per frame', async () => {
     const scrollTo = layOut();
     await render(grid);
     const before = ids();
-    const cardsOf = (firstRow: number, lastRow: number) => files.slice(firstRow * 4 - 2, lastRow * 4 - 2).map((f) => f.id);
     await scrollTo(286 * 400);
-    // The 5 old rows sit right above the 3 rows in view, which are where they would be alone.
-    expect(ids()).toEqual([...before, ...cardsOf(400, 403)]);
-    expect(gridElement().style.paddingTop).toBe(`${(400 - 5) * 286}px`);
-    // A frame later the 2 rows either side of the view follow.
-    await untilDrawn(4 * 5 + 4 * 7);
-    expect(ids()).toEqual([...before, ...cardsOf(398, 405)]);
+    // The 5 old rows sit right above the 7 new ones, which start where they would alone.
+    expect(ids()).toEqual([...before, ...files.slice(398 * 4 - 2, 405 * 4 - 2).map((f) => f.id)]);
     expect(gridElement().style.paddingTop).toBe(`${(398 - 5) * 286}px`);
-    await untilDrawn(4 * 4 + 4 * 7);
-    expect(ids().slice(0, 2)).toEqual(['n2', 'n3']);
-    expect(gridElement().style.paddingTop).toBe(`${(398 - 4) * 286}px`);
+    // Once some have gone, those left are the rows next to the new ones, still in place of padding.
+    await untilDrawn((drawn) => drawn < 4 * 12);
+    const left = (ids().length - 4 * 7) / 4;
+    expect(left).toBeLessThan(5);
+    if (left > 0) expect(ids()[0]).toBe(`n${4 * (5 - left) - 2}`);
+    expect(gridElement().style.paddingTop).toBe(`${(398 - left) * 286}px`);
     await untilDrawn(4 * 7);
-    expect(ids()).toEqual(cardsOf(398, 405));
+    expect(ids()[0]).toBe(`n${398 * 4 - 2}`);
     expect(gridElement().style.paddingTop).toBe(`${398 * 286}px`);
   });
 

@@ -1,9 +1,8 @@
 // The grid: folder cards first, then note cards, or the line saying there are
 // none. Only the rows near the visible part of the page are drawn (see
 // gridWindow.ts), so a folder of ten thousand notes holds as many cards in
-// the page as one of a hundred, and scrolling anywhere costs one screen. A
-// jump first draws only the rows in view; the rows beyond it follow a frame
-// later, and the rows left behind go a row per frame (see leavingRows.ts).
+// the page as one of a hundred, and scrolling anywhere costs one screen. After
+// a jump the rows left behind go a row per frame (see leavingRows.ts).
 
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { flushSync } from 'react-dom';
@@ -11,7 +10,7 @@ import type { LibraryFolder } from '../bridge/types';
 import { FolderCard, NoteCard } from './Cards';
 import type { DropControl } from './dropTarget';
 import { emptyGridLine, folderCountText, isSearching, type Cards } from './gridContents';
-import { gridWindow, isJump, type GridLayout, type GridWindow } from './gridWindow';
+import { gridWindow, type GridLayout, type GridWindow } from './gridWindow';
 import { drawnRows, indexOfDrawn, nextLeavingRows, withoutFarthestRow, type DrawnRows, type LeavingRows } from './leavingRows';
 import { ImportIcon, NewNoteIcon } from './icons';
 import { scrollRootOf } from './scrollRoot';
@@ -126,8 +125,6 @@ const sameWindow = (a: GridWindow, b: GridWindow) =>
 /** The window, and rows of an earlier one still in the page (for the list they were drawn from). */
 interface GridRows {
   window: GridWindow;
-  /** Drawn without the rows beyond the edges of the view, as after a jump; they follow a frame later. */
-  bare: boolean;
   leaving: { rows: LeavingRows; list: Cards } | null;
 }
 
@@ -138,11 +135,7 @@ function useGridWindow(cards: Cards) {
   // The first render draws one card: its size, measured before the first
   // paint, tells how many fit, and the grid draws just those. A large
   // library's first screen lays out no cards it does not show.
-  const [shown, setShown] = useState<GridRows>(() => ({
-    window: { start: 0, end: Math.min(count, 1), padTop: 0, padBottom: 0 },
-    bare: false,
-    leaving: null,
-  }));
+  const [shown, setShown] = useState<GridRows>(() => ({ window: { start: 0, end: Math.min(count, 1), padTop: 0, padBottom: 0 }, leaving: null }));
   const current = useRef(shown);
   current.current = shown;
   const listRef = useRef(cards);
@@ -164,41 +157,32 @@ function useGridWindow(cards: Cards) {
     const layout = measureGrid(grid);
     const list = listRef.current;
     const total = list.folders.length + list.files.length;
-    const full = layout ? gridWindow(total, layout) : { start: 0, end: Math.min(total, UNMEASURED_CARDS), padTop: 0, padBottom: 0 };
+    const next = layout ? gridWindow(total, layout) : { start: 0, end: Math.min(total, UNMEASURED_CARDS), padTop: 0, padBottom: 0 };
     const previous = current.current;
-    // The frame that shows a jump's new position draws only the rows in view.
-    const bare = !!layout && isJump(previous.window, full);
-    const next = layout && bare ? gridWindow(total, layout, 0) : full;
     if (sameWindow(next, previous.window)) return;
     keepFocusInGrid(grid, drawnRef.current, next);
     const stillLeaving = previous.leaving?.list === list ? previous.leaving.rows : null;
     const rows = layout ? nextLeavingRows(previous.window, stillLeaving, next, layout.columns, layout.rowPitch) : null;
-    show({ window: next, bare, leaving: rows && { rows, list } });
+    show({ window: next, leaving: rows && { rows, list } });
   }, [show]);
 
-  // What a jump put off is done one piece per frame, each in the task right
-  // after a frame: first the rows beyond the view, then the leaving rows, a
-  // row at a time. A frame of scrolling puts it off again.
+  // Leaving rows go one per frame, each in the task right after a frame, so
+  // the frame that shows a jump's new rows pays for none of them.
   useEffect(() => {
-    if (!shown.bare && !leaving) return;
+    if (!leaving) return;
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const nextPiece = () =>
-      flushSync(() => {
-        const state = current.current;
-        if (state.bare) {
-          update();
-          if (current.current === state) show({ ...state, bare: false });
-        } else if (state.leaving) {
-          const rows = withoutFarthestRow(state.leaving.rows, state.window);
-          show({ ...state, leaving: rows && { rows, list: state.leaving.list } });
-        }
-      });
-    const frame = afterNextFrame(() => (timer = setTimeout(nextPiece, 0)));
+    const takeOutOne = () => {
+      const { window: shownWindow, leaving: kept } = current.current;
+      if (!kept) return;
+      const rows = withoutFarthestRow(kept.rows, shownWindow);
+      flushSync(() => show({ window: shownWindow, leaving: rows && { rows, list: kept.list } }));
+    };
+    const frame = afterNextFrame(() => (timer = setTimeout(takeOutOne, 0)));
     return () => {
       frame.cancel();
       clearTimeout(timer);
     };
-  }, [shown, leaving, show, update]);
+  }, [leaving, show]);
 
   // Measured before the first paint and again whenever the list changes, so no frame shows the wrong rows.
   useLayoutEffect(update, [count, update]);

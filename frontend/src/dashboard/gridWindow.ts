@@ -45,16 +45,6 @@ export function gridWindow(count: number, layout: GridLayout, overscanRows = OVE
   };
 }
 
-/** Whether two runs of cards have none in common (an empty run counts as apart from everything). */
-export function sharesNoCards(a: { start: number; end: number }, b: { start: number; end: number }): boolean {
-  return a.end <= b.start || b.end <= a.start;
-}
-
-/** Whether moving from one window to the next is a jump: the first drew cards, and the next shares none of them. */
-export function isJump(from: GridWindow, to: GridWindow): boolean {
-  return from.end > from.start && sharesNoCards(from, to);
-}
-
 function clamp(value: number, low: number, high: number): number {
   return Math.min(high, Math.max(low, value));
 }

@@ -8,7 +8,7 @@
 // window puts them and the grid keeps its height; the cards in view do not
 // move as the old rows go.
 
-import { isJump, sharesNoCards, type GridWindow } from './gridWindow';
+import type { GridWindow } from './gridWindow';
 
 /** The rows of an earlier window still in the page, as card indexes, with the grid's shape they were drawn in. */
 export interface LeavingRows {
@@ -27,6 +27,8 @@ export interface DrawnRows {
 
 const heightOf = (rows: LeavingRows) => Math.ceil((rows.end - rows.start) / rows.columns) * rows.rowPitch;
 
+const disjoint = (a: { start: number; end: number }, b: { start: number; end: number }) => a.end <= b.start || b.end <= a.start;
+
 /**
  * The rows still leaving once the window moves from `previous` to `next`.
  * Rows already leaving stay while they share no card with the new window and
@@ -41,8 +43,8 @@ export function nextLeavingRows(
   columns: number,
   rowPitch: number,
 ): LeavingRows | null {
-  if (leaving && leaving.columns === columns && leaving.rowPitch === rowPitch && sharesNoCards(leaving, next)) return leaving;
-  if (!isJump(previous, next)) return null;
+  if (leaving && leaving.columns === columns && leaving.rowPitch === rowPitch && disjoint(leaving, next)) return leaving;
+  if (previous.end <= previous.start || !disjoint(previous, next)) return null;
   return { start: previous.start, end: previous.end, columns, rowPitch };
 }
 
