@@ -187,7 +187,11 @@ describe('export', () => {
     expect(await page.$('.collapsible-container').getAttribute('class')).toBe('collapsible-container');
     await page.$('.collapsible-trigger').click();
     await page.waitUntil(async () => ((await page.$('.collapsible-container').getAttribute('class')) ?? '').includes('open'));
-    await page.waitUntil(() => page.execute(() => (window as unknown as { __mathloomApplets: Record<string, { getAppletObject(): unknown }> }).__mathloomApplets['geogebra-export-12']?.getAppletObject() != null));
+    // The applet comes from the stand-in script over the network, in a browser of its own: on a loaded machine it takes longer than the driver's usual wait.
+    await page.waitUntil(
+      () => page.execute(() => (window as unknown as { __mathloomApplets: Record<string, { getAppletObject(): unknown }> }).__mathloomApplets['geogebra-export-12']?.getAppletObject() != null),
+      { timeout: 30_000, timeoutMsg: 'the exported page never made its applet' },
+    );
     // Pressed from the page: in MiniBrowser the driver's click on this button
     // sometimes ends as "element not interactable" with nothing pressed, while
     // what is tested here is the page script's binding of Reset to the applet.
