@@ -334,7 +334,10 @@ describe('note sync', () => {
     await a.browser.$('.dashboard').waitForExist();
     await a.browser.$('button[aria-label="Profile"]').click();
     await a.browser.$('//div[contains(@class,"account-modal")]//button[normalize-space()="Sign out"]').click();
-    await a.browser.$('button[aria-label="Profile"] .account-initials').waitForExist({ reverse: true });
+    // Asked in the page: the driver's lookup can meet the initials just as they are taken out and fail as a stale element.
+    await a.browser.waitUntil(() => a.browser.execute(() => !document.querySelector('button[aria-label="Profile"] .account-initials')), {
+      timeoutMsg: 'the profile button still showed initials after signing out',
+    });
     await a.browser.$('.account-close').click();
     await a.browser.$('.account-modal').waitForExist({ reverse: true });
     await a.browser.$(`.note-card[data-id="${theirs.fileId}"]`).waitForExist();
