@@ -109,16 +109,6 @@ function measureGrid(grid: HTMLElement): GridLayout | null {
   };
 }
 
-/** Runs `then` once the next frame is drawn (after a short wait where frames are not drawn). */
-function afterNextFrame(then: () => void): { cancel(): void } {
-  if (typeof requestAnimationFrame !== 'function') {
-    const timer = setTimeout(then, 16);
-    return { cancel: () => clearTimeout(timer) };
-  }
-  const frame = requestAnimationFrame(then);
-  return { cancel: () => cancelAnimationFrame(frame) };
-}
-
 const sameWindow = (a: GridWindow, b: GridWindow) =>
   a.start === b.start && a.end === b.end && a.padTop === b.padTop && a.padBottom === b.padBottom;
 
@@ -177,9 +167,9 @@ function useGridWindow(cards: Cards) {
       const rows = withoutFarthestRow(kept.rows, shownWindow);
       flushSync(() => show({ window: shownWindow, leaving: rows && { rows, list: kept.list } }));
     };
-    const frame = afterNextFrame(() => (timer = setTimeout(takeOutOne, 0)));
+    const frame = requestAnimationFrame(() => (timer = setTimeout(takeOutOne, 0)));
     return () => {
-      frame.cancel();
+      cancelAnimationFrame(frame);
       clearTimeout(timer);
     };
   }, [leaving, show]);

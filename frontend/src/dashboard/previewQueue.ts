@@ -33,8 +33,6 @@ export type PreviewWork = () => PreviewWork | void;
 
 const queue = new Set<{ work: PreviewWork }>();
 let scheduled = false;
-/** A scroll event came since the queue last looked. */
-let scrolled = false;
 /** A scroll event came in this frame or the one before: the page is scrolling. */
 let scrolling = false;
 /** A scroll event came since the last frame (see watchScrolling). */
@@ -55,7 +53,6 @@ const nextFrame = (then: () => void) =>
   typeof requestAnimationFrame === 'function' ? requestAnimationFrame(then) : setTimeout(then, 16);
 
 function onScroll() {
-  scrolled = true;
   scrolledThisFrame = true;
   if (scrolling) return;
   scrolling = true;
@@ -70,9 +67,6 @@ function watchScrolling() {
     return;
   }
   scrolling = false;
-  // A whole frame passed without scrolling: the previews the waiting cards
-  // queue now need not wait for another.
-  scrolled = false;
   const waiting = [...untilStill];
   untilStill.clear();
   for (const entry of waiting) entry.run();
@@ -98,17 +92,6 @@ function schedule() {
   nextFrame(post);
 }
 
-/**
- * Runs the slice once a whole frame has passed without scrolling: scroll
- * events are dispatched before a frame's callbacks. The queue stays
- * scheduled while it waits, so work queued meanwhile (the cards a scroll step
- * just drew) waits with it rather than starting a slice of its own.
- */
-function afterScrolling() {
-  scrolled = false;
-  nextFrame(() => (scrolled ? afterScrolling() : post()));
-}
-
 const fontsLoading = () => typeof document !== 'undefined' && document.fonts?.status === 'loading';
 
 /** Schedules the next slice once the fonts being loaded have arrived. */
@@ -127,8 +110,11 @@ function layOut() {
 }
 
 function runSlice() {
-  if (scrolled) {
-    afterScrolling();
+  // Once a whole frame has passed without scrolling. The queue stays
+  // scheduled while it waits, so work queued meanwhile (the cards a scroll
+  // step just drew) waits with it rather than starting a slice of its own.
+  if (scrolling) {
+    whenNotScrolling(post);
     return;
   }
   scheduled = false;
