@@ -19,9 +19,40 @@ const PREVIEW_OPTIONS: TypesetOptions = Object.freeze({ delimiters: LIBRARY_PREV
 
 export function typesetPreview(element: HTMLElement): void {
   typesetMath(element, PREVIEW_OPTIONS);
+  putVerticalListsInFlow(element);
 }
 
 /** The same, in steps of top-level blocks (see typesetMathInSteps). */
 export function typesetPreviewInSteps(element: HTMLElement): (more: () => boolean) => boolean {
-  return typesetMathInSteps(element, PREVIEW_OPTIONS);
+  const step = typesetMathInSteps(element, PREVIEW_OPTIONS);
+  return (more) => {
+    if (step(more)) return true;
+    putVerticalListsInFlow(element);
+    return false;
+  };
+}
+
+/**
+ * KaTeX places the rows of a vertical list (the parts of a fraction, limits,
+ * scripts) by relative offsets, and in WebKit every positioned element is a
+ * layer of its own, which the engine walks on each scroll, layout and paint
+ * of the scroll area, in view or not: a typeset card held about 200. The rows
+ * are blocks of no height stacked at one place, so an offset can become a top
+ * margin of its difference from the offset of the row before, which puts each
+ * row where its offset did, but in the flow. (The boxes around the rows are
+ * kept in the flow by the dashboard's stylesheet.)
+ */
+export function putVerticalListsInFlow(root: ParentNode): void {
+  for (const list of root.querySelectorAll<HTMLElement>('.katex .vlist')) {
+    let above = 0;
+    for (const row of list.children) {
+      if (!(row instanceof HTMLElement)) continue;
+      // KaTeX gives every offset in em of the row's own size, as a margin is measured.
+      const offset = parseFloat(row.style.top) || 0;
+      row.style.top = '';
+      row.style.position = 'static';
+      row.style.marginTop = `${offset - above}em`;
+      above = offset;
+    }
+  }
 }
