@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Block } from '../model/types';
 import { cleanup, render } from '../../testing/render';
 import { BlockDrawing, type FrameScheduler } from './blockDrawing';
-import { CanvasDrawingContext, LazyBlocks, NearViewWatcher } from './LazyBlock';
+import { CanvasDrawingContext, LazyBlocks } from './LazyBlock';
+import { NearViewWatcher } from './nearViewWatcher';
 
 // A drawn block stands for itself; it counts its mounts.
 const mounts = vi.hoisted(() => new Map<number, number>());
