@@ -1,10 +1,11 @@
 // The top-level blocks on the canvas: each drawn for real once it comes
 // near the view, and until then a stand-in of about its height (its measured
 // height when it was drawn before) that keeps its element id, so scrolling
-// to it and watching it still work. A drawn block far out of view stands in
-// again. Consecutive stand-ins share one box (`standInRuns.ts`).
+// to it still works. A drawn block far out of view stands in again.
+// Consecutive stand-ins share one box (`standInRuns.ts`), watched as one for
+// those of them that come near (`standInRunWatch.ts`).
 
-import { createContext, memo, useCallback, useContext, useLayoutEffect, useState, useSyncExternalStore } from 'react';
+import { createContext, memo, useContext, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { BlockView } from '../blocks/BlockView';
 import { STAND_IN_CLASS } from '../context/scrollBlockIntoView';
 import type { Block, BlockList } from '../model/types';
@@ -47,10 +48,16 @@ const DrawnBlock = memo(function DrawnBlock({ block }: { block: Block }) {
   return <BlockView block={block} parentId={null} />;
 });
 
+/** A run of stand-ins, watched as one for those of them that come near the view. */
 const StandInRun = memo(
   function StandInRun({ blocks }: { blocks: Block[] }) {
+    const { watcher } = useCanvasDrawing();
+    const box = useRef<HTMLDivElement>(null);
+    useLayoutEffect(() => watcher.watchRun(box.current!), [watcher]);
+    // Drawn or standing in again, blocks leave or join the run and move what follows.
+    useLayoutEffect(() => watcher.runsMoved(), [watcher, blocks]);
     return (
-      <div className={STAND_IN_RUN_CLASS}>
+      <div ref={box} className={STAND_IN_RUN_CLASS}>
         {blocks.map((block) => (
           <StandIn key={block.id} block={block} />
         ))}
@@ -61,12 +68,10 @@ const StandInRun = memo(
 );
 
 const StandIn = memo(function StandIn({ block }: { block: Block }) {
-  const { drawing, watcher } = useCanvasDrawing();
+  const { drawing } = useCanvasDrawing();
   const id = block.id;
-  const watch = useCallback((element: HTMLDivElement | null) => (element ? watcher.watch(element, id) : undefined), [watcher, id]);
   return (
     <div
-      ref={watch}
       className={STAND_IN_CLASS}
       id={`block-${id}`}
       data-block-id={id}

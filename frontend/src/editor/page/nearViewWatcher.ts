@@ -1,13 +1,13 @@
 // Which top-level blocks of the canvas come near the view and which drawn
 // ones went far from it: the stand-ins near the view are handed to the
-// drawing, and drawn blocks far out of view are un-drawn.
+// drawing (`standInRunWatch.ts`), and drawn blocks far out of view are
+// un-drawn.
 
 import type { Block, BlockId } from '../model/types';
 import type { BlockDrawing } from './blockDrawing';
+import type { CanvasElements } from './canvasGeometry';
+import { NEAR_VIEW_MARGIN_PX, StandInRunWatch } from './standInRunWatch';
 import { blocksToUndraw, MAX_UNDRAWN_PER_FRAME, undrawMarginPx } from './undrawRules';
-
-/** How far beyond the visible part of the canvas blocks are drawn ahead, in pixels. */
-export const NEAR_VIEW_MARGIN_PX = 1200;
 
 /** What the far watch asks the page before it un-draws blocks. */
 export interface UndrawPolicy {
@@ -22,7 +22,7 @@ export interface UndrawPolicy {
  * reach, and which drawn blocks went far out of view (to be un-drawn).
  */
 export class NearViewWatcher {
-  private observer: IntersectionObserver | null = null;
+  private readonly near: StandInRunWatch;
   private farObserver: IntersectionObserver | null = null;
   private readonly ids = new WeakMap<Element, BlockId>();
   /** Drawn top-level blocks by id, and those of them beyond the un-draw distance. */
@@ -32,22 +32,20 @@ export class NearViewWatcher {
 
   constructor(
     private readonly drawing: BlockDrawing,
+    elements: () => CanvasElements | null,
     private readonly policy: UndrawPolicy | null = null,
-  ) {}
+  ) {
+    this.near = new StandInRunWatch(drawing, elements);
+  }
 
-  watch(element: Element, id: BlockId): () => void {
-    if (typeof IntersectionObserver === 'undefined') {
-      // Nothing can tell where the view is: draw everything.
-      this.drawing.drawAll();
-      return () => {};
-    }
-    this.observer ??= new IntersectionObserver(this.onEntries, {
-      root: element.closest('.canvas'),
-      rootMargin: `${NEAR_VIEW_MARGIN_PX}px 0px`,
-    });
-    this.ids.set(element, id);
-    this.observer.observe(element);
-    return () => this.observer?.unobserve(element);
+  /** Watches a run of stand-ins for those of them that come near the view. */
+  watchRun(run: HTMLElement): () => void {
+    return this.near.watch(run);
+  }
+
+  /** Runs changed (blocks drawn or standing in again) or the zoom did: looks again which stand-ins are near. */
+  runsMoved(): void {
+    this.near.recheck();
   }
 
   /** Watches a drawn block for going far out of view. */
@@ -76,8 +74,7 @@ export class NearViewWatcher {
   }
 
   disconnect(): void {
-    this.observer?.disconnect();
-    this.observer = null;
+    this.near.disconnect();
     this.farObserver?.disconnect();
     this.farObserver = null;
   }
@@ -122,13 +119,4 @@ export class NearViewWatcher {
     this.drawing.undraw(heights);
     if (chosen.length === MAX_UNDRAWN_PER_FRAME) this.queuePass();
   }
-
-  private readonly onEntries = (entries: IntersectionObserverEntry[]) => {
-    for (const entry of entries) {
-      const id = this.ids.get(entry.target);
-      if (id === undefined) continue;
-      if (entry.isIntersecting) this.drawing.request(id);
-      else this.drawing.cancel(id);
-    }
-  };
 }
