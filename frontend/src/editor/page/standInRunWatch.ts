@@ -46,7 +46,7 @@ export class StandInRunWatch {
     });
     this.observer.observe(run);
     // Looked at in the next pass already: a stand-in that moved into it from another run is found near there.
-    this.runs.set(run, this.runs.get(run) ?? new Set());
+    this.runs.set(run, new Set());
     this.queuePass();
     return () => {
       this.observer?.unobserve(run);
