@@ -2,7 +2,8 @@
 // kind and finding it again, undo and redo, renaming, zoom, the contents
 // panel, page cards, skins and fonts, figures, quizzes, dividers, GeoGebra
 // against a local stand-in, the error views, a hostile note, a long note
-// drawn as it comes into view, and pasting from the system clipboard.
+// drawn as it comes into view (at three zooms), and pasting from the system
+// clipboard.
 
 import { writeFileSync } from 'node:fs';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -10,6 +11,7 @@ import { Key } from 'webdriverio';
 import { headless, openNoteRoute, readNote, writeNote, type NoteFile } from './editorPage';
 import { startGeoGebraStandIn, type StandInServer } from './fixtures/geogebraStandIn';
 import { launchApp, type AppDirs, type LaunchOptions, type RunningApp } from './harness';
+import { stableBox } from './blockGestures';
 import { doubleClickToEdit } from './editMode';
 import { waitForValue } from './waitFor';
 import { TOP_LEVEL_BLOCKS } from '../src/editor/page/standInRuns';
@@ -569,6 +571,58 @@ describe('editor page', () => {
     await b().execute(() => window.dispatchEvent(new Event('beforeprint')));
     expect(await b().$$('.block-standin').length).toBe(0);
     expect(await b().$('#block-7 .box-content').getText()).toBe('The end');
+  });
+
+  it('draws the stand-ins within reach of the view at zoom 1, 0.5 and 2', async () => {
+    let note!: NoteFile;
+    const many = Array.from({ length: 600 }, (_, i) => p(2000 + i, `<p>Paragraph ${i} of a long note.</p>`));
+    await start((dirs) => {
+      note = writeNote(dirs, 'Long', [p(1, '<p>Top</p>'), ...many]);
+    });
+    await openNoteRoute(b(), note.fileId, '#block-1 .box-content');
+    const zoomFactor = () => b().execute(() => getComputedStyle(document.querySelector('.canvas-zoom')!).getPropertyValue('--zoom').trim());
+    /**
+     * How far from the view, in true pixels, the nearest stand-ins above and
+     * below it are, and a drawn block in view. WebKitGTK answers client
+     * rectangles inside the zoomed layer divided by the zoom; `stableBox`
+     * below fails if they are not.
+     */
+    const reach = (zoom: number) =>
+      b().execute((factor: number) => {
+        const view = document.querySelector('.canvas')!.getBoundingClientRect();
+        const boxes = [...document.querySelectorAll('.block-standin')].map((element) => element.getBoundingClientRect());
+        const inView = [...document.querySelectorAll('.note-container > .block-wrapper')].find((element) => {
+          const box = element.getBoundingClientRect();
+          return box.top * factor > view.top && box.bottom * factor < view.bottom;
+        });
+        return {
+          above: Math.min(...boxes.filter((box) => box.bottom * factor <= view.top).map((box) => view.top - box.bottom * factor)),
+          below: Math.min(...boxes.filter((box) => box.top * factor >= view.bottom).map((box) => box.top * factor - view.bottom)),
+          inView: inView?.id ?? null,
+        };
+      }, zoom);
+    // The near margin is 1200 true pixels at every zoom. Drawn blocks are taller than their stand-ins, so the
+    // drawing reaches past the margin once the blocks in it are drawn, but not through the note.
+    for (const [zoom, fraction] of [
+      [1, 0.25],
+      [0.5, 0.5],
+      [2, 0.75],
+    ] as const) {
+      await b().keys([Key.Ctrl, '0']);
+      const steps = Math.round((zoom - 1) / 0.1);
+      for (let i = 0; i < Math.abs(steps); i++) await b().keys([Key.Ctrl, steps > 0 ? '=' : '-']);
+      await waitFor(zoomFactor, (factor) => Number(factor) === zoom, `zoom ${zoom}`);
+      // A jump far from anything drawn before, as the user drags the scroll bar.
+      await b().execute((where: number) => {
+        const canvas = document.querySelector('.canvas')!;
+        canvas.dispatchEvent(new WheelEvent('wheel', { bubbles: true }));
+        canvas.scrollTop = canvas.scrollHeight * where;
+      }, fraction);
+      const drawn = await waitFor(() => reach(zoom), (r) => r.above > 1150 && r.below > 1150, `every stand-in within reach of the view is drawn at zoom ${zoom}`);
+      expect(Math.max(drawn.above, drawn.below), JSON.stringify(drawn)).toBeLessThan(5000);
+      expect(drawn.inView).not.toBeNull();
+      await stableBox(b(), `#${drawn.inView}`);
+    }
   });
 
   it('pastes plain and formatted text from the system clipboard into a field', async () => {

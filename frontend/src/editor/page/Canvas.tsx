@@ -1,16 +1,18 @@
 // The scrolling area: the zoom layer with one page card per page of the note.
 // Top-level blocks far from the view stand in until they come near it.
 
-import { memo, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { flushSync } from 'react-dom';
 import { OpenSectionsContext, type OpenSections } from '../blocks/openSections';
 import { followedBlockId, setBlockRevealer } from '../context/scrollBlockIntoView';
 import type { BlockId, BlockList } from '../model/types';
 import { useSelection } from '../selection/SelectionContext';
 import type { BlockDrawing } from './blockDrawing';
+import type { CanvasElements } from './canvasGeometry';
 import type { CanvasPointer } from './CanvasPointer';
 import { useCanvasPointer } from './canvasPointerContext';
-import { CanvasDrawingContext, LazyBlocks, NearViewWatcher, type CanvasDrawing } from './LazyBlock';
+import { CanvasDrawingContext, LazyBlocks, type CanvasDrawing } from './LazyBlock';
+import { NearViewWatcher } from './nearViewWatcher';
 import { splitPages } from './pages';
 import { leadingBlockCount, topLevelBlockOf } from './standIn';
 import { sameBlocks } from './standInRuns';
@@ -49,6 +51,15 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProp
   latest.current = blocks;
   const selection = useSelection();
   const pointer = useCanvasPointer();
+  // The near-view watch, drags and the rubber band measure the canvas at the current zoom.
+  const canvasRef = useRef<HTMLElement>(null);
+  const layerRef = useRef<HTMLDivElement>(null);
+  const factor = useRef(zoom.factor);
+  factor.current = zoom.factor;
+  const elements = useCallback(
+    (): CanvasElements | null => (canvasRef.current && layerRef.current ? { canvas: canvasRef.current, layer: layerRef.current, zoom: factor.current } : null),
+    [],
+  );
   const canvas = useMemo<CanvasDrawing>(() => {
     // Far blocks go back to stand-ins, except those the user works with.
     const keeper = () => {
@@ -59,11 +70,13 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProp
       return (id: BlockId, element: Element) => kept.has(id) || inUse(element);
     };
     const blockOf = (id: BlockId) => latest.current.find((block) => block.id === id);
-    return { drawing, watcher: new NearViewWatcher(drawing, { keeper, blockOf }) };
-  }, [drawing, selection, pointer]);
+    return { drawing, watcher: new NearViewWatcher(drawing, elements, { keeper, blockOf }) };
+  }, [drawing, selection, pointer, elements]);
   const [openSections] = useState<OpenSections>(() => new Map());
   useDrawnAtOnce(drawing, blocks, zoom.factor);
   useEffect(() => () => canvas.watcher.disconnect(), [canvas]);
+  // A new zoom moves every stand-in in the layer.
+  useEffect(() => canvas.watcher.runsMoved(), [canvas, zoom.factor]);
 
   // A block brought into view (from the contents, after an insertion) is drawn first.
   useEffect(
@@ -90,18 +103,7 @@ export const Canvas = memo(function Canvas({ blocks, zoom, drawing }: CanvasProp
     };
   }, [drawing, canvas]);
 
-  // Drags and the rubber band measure the canvas at the current zoom.
-  const canvasRef = useRef<HTMLElement>(null);
-  const layerRef = useRef<HTMLDivElement>(null);
-  const factor = useRef(zoom.factor);
-  factor.current = zoom.factor;
-  useEffect(
-    () =>
-      pointer?.attach(() =>
-        canvasRef.current && layerRef.current ? { canvas: canvasRef.current, layer: layerRef.current, zoom: factor.current } : null,
-      ),
-    [pointer],
-  );
+  useEffect(() => pointer?.attach(elements), [pointer, elements]);
 
   return (
     <main ref={canvasRef} className="canvas" onMouseDown={(event) => pointer?.pressCanvas(event.nativeEvent)}>

@@ -15,7 +15,7 @@ import { AutoScroller } from '../selection/AutoScroller';
 import { bandHits, bandRect, dragSelectionInfo, isForbiddenDropTarget, type BandRect, type Point } from '../selection/rules';
 import type { SelectionStore } from '../selection/SelectionStore';
 import { STAND_IN_CLASS } from '../context/scrollBlockIntoView';
-import { CanvasGeometry } from './canvasGeometry';
+import { CanvasGeometry, type CanvasElements } from './canvasGeometry';
 
 /** What a drag carries: a block of the note (and the ids it moves) or a new block from the palette. */
 export interface DragState {
@@ -67,12 +67,6 @@ const DRAG_BLOCKERS = [
 
 /** A press here on the canvas does not start a rubber band. */
 const BAND_BLOCKERS = '.block, .block-standin, .rich-text-field, button, input, textarea, select, label, [contenteditable="true"], .zoom-controls';
-
-export interface CanvasElements {
-  canvas: HTMLElement;
-  layer: HTMLElement;
-  zoom: number;
-}
 
 type Ops = Pick<BlockOps, 'getBlocks' | 'addBlock' | 'reorderBlocks'>;
 

@@ -1,144 +1,18 @@
 // The top-level blocks on the canvas: each drawn for real once it comes
 // near the view, and until then a stand-in of about its height (its measured
 // height when it was drawn before) that keeps its element id, so scrolling
-// to it and watching it still work. A drawn block far out of view stands in
-// again. Consecutive stand-ins share one box (`standInRuns.ts`).
+// to it still works. A drawn block far out of view stands in again.
+// Consecutive stand-ins share one box (`standInRuns.ts`), watched as one for
+// those of them that come near (`standInRunWatch.ts`).
 
-import { createContext, memo, useCallback, useContext, useLayoutEffect, useState, useSyncExternalStore } from 'react';
+import { createContext, memo, useContext, useLayoutEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { BlockView } from '../blocks/BlockView';
 import { STAND_IN_CLASS } from '../context/scrollBlockIntoView';
-import type { Block, BlockId, BlockList } from '../model/types';
+import type { Block, BlockList } from '../model/types';
 import type { BlockDrawing } from './blockDrawing';
+import type { NearViewWatcher } from './nearViewWatcher';
 import { estimateBlockHeight } from './standIn';
 import { CardRuns, sameBlocks, STAND_IN_RUN_CLASS } from './standInRuns';
-import { blocksToUndraw, MAX_UNDRAWN_PER_FRAME, undrawMarginPx } from './undrawRules';
-
-/** How far beyond the visible part of the canvas blocks are drawn ahead, in pixels. */
-export const NEAR_VIEW_MARGIN_PX = 1200;
-
-/** What the far watch asks the page before it un-draws blocks. */
-export interface UndrawPolicy {
-  /** Answers, for this frame, whether the user works with a top-level block (given with its element). */
-  keeper: () => (id: BlockId, element: Element) => boolean;
-  /** The current record of a top-level block. */
-  blockOf: (id: BlockId) => Block | undefined;
-}
-
-/**
- * Tells the drawing which stand-ins come near the view and which go out of
- * reach, and which drawn blocks went far out of view (to be un-drawn).
- */
-export class NearViewWatcher {
-  private observer: IntersectionObserver | null = null;
-  private farObserver: IntersectionObserver | null = null;
-  private readonly ids = new WeakMap<Element, BlockId>();
-  /** Drawn top-level blocks by id, and those of them beyond the un-draw distance. */
-  private readonly drawnElements = new Map<BlockId, Element>();
-  private readonly far = new Set<BlockId>();
-  private passQueued = false;
-
-  constructor(
-    private readonly drawing: BlockDrawing,
-    private readonly policy: UndrawPolicy | null = null,
-  ) {}
-
-  watch(element: Element, id: BlockId): () => void {
-    if (typeof IntersectionObserver === 'undefined') {
-      // Nothing can tell where the view is: draw everything.
-      this.drawing.drawAll();
-      return () => {};
-    }
-    this.observer ??= new IntersectionObserver(this.onEntries, {
-      root: element.closest('.canvas'),
-      rootMargin: `${NEAR_VIEW_MARGIN_PX}px 0px`,
-    });
-    this.ids.set(element, id);
-    this.observer.observe(element);
-    return () => this.observer?.unobserve(element);
-  }
-
-  /** Watches a drawn block for going far out of view. */
-  watchDrawn(element: Element, id: BlockId): () => void {
-    if (!this.policy || typeof IntersectionObserver === 'undefined') return () => {};
-    const canvas = element.closest('.canvas');
-    this.farObserver ??= new IntersectionObserver(this.onFarEntries, {
-      root: canvas,
-      rootMargin: `${undrawMarginPx(canvas?.clientHeight ?? window.innerHeight, NEAR_VIEW_MARGIN_PX)}px 0px`,
-    });
-    this.ids.set(element, id);
-    this.drawnElements.set(id, element);
-    this.farObserver.observe(element);
-    return () => {
-      this.farObserver?.unobserve(element);
-      if (this.drawnElements.get(id) === element) {
-        this.drawnElements.delete(id);
-        this.far.delete(id);
-      }
-    };
-  }
-
-  /** Looks again for far blocks to un-draw (after printing, say). */
-  recheck(): void {
-    if (this.far.size > 0) this.queuePass();
-  }
-
-  disconnect(): void {
-    this.observer?.disconnect();
-    this.observer = null;
-    this.farObserver?.disconnect();
-    this.farObserver = null;
-  }
-
-  private readonly onFarEntries = (entries: IntersectionObserverEntry[]) => {
-    for (const entry of entries) {
-      const id = this.ids.get(entry.target);
-      if (id === undefined || this.drawnElements.get(id) !== entry.target) continue;
-      if (entry.isIntersecting) this.far.delete(id);
-      else this.far.add(id);
-    }
-    if (this.far.size > 0) this.queuePass();
-  };
-
-  private queuePass() {
-    if (this.passQueued) return;
-    this.passQueued = true;
-    requestAnimationFrame(() => {
-      this.passQueued = false;
-      this.undrawFar();
-    });
-  }
-
-  private undrawFar() {
-    const policy = this.policy;
-    if (!policy || this.drawing.drawsEverything()) return;
-    const kept = policy.keeper();
-    const chosen = blocksToUndraw({
-      far: this.far,
-      isDrawn: this.drawing.isDrawn,
-      kept: (id) => {
-        const element = this.drawnElements.get(id);
-        return !element?.isConnected || kept(id, element);
-      },
-    });
-    const heights: { block: Block; height: number }[] = [];
-    for (const id of chosen) {
-      const block = policy.blockOf(id);
-      const element = this.drawnElements.get(id) as HTMLElement | undefined;
-      if (block && element) heights.push({ block, height: element.offsetHeight });
-    }
-    this.drawing.undraw(heights);
-    if (chosen.length === MAX_UNDRAWN_PER_FRAME) this.queuePass();
-  }
-
-  private readonly onEntries = (entries: IntersectionObserverEntry[]) => {
-    for (const entry of entries) {
-      const id = this.ids.get(entry.target);
-      if (id === undefined) continue;
-      if (entry.isIntersecting) this.drawing.request(id);
-      else this.drawing.cancel(id);
-    }
-  };
-}
 
 export interface CanvasDrawing {
   drawing: BlockDrawing;
@@ -174,10 +48,16 @@ const DrawnBlock = memo(function DrawnBlock({ block }: { block: Block }) {
   return <BlockView block={block} parentId={null} />;
 });
 
+/** A run of stand-ins, watched as one for those of them that come near the view. */
 const StandInRun = memo(
   function StandInRun({ blocks }: { blocks: Block[] }) {
+    const { watcher } = useCanvasDrawing();
+    const box = useRef<HTMLDivElement>(null);
+    useLayoutEffect(() => watcher.watchRun(box.current!), [watcher]);
+    // Drawn or standing in again, blocks leave or join the run and move what follows.
+    useLayoutEffect(() => watcher.runsMoved(), [watcher, blocks]);
     return (
-      <div className={STAND_IN_RUN_CLASS}>
+      <div ref={box} className={STAND_IN_RUN_CLASS}>
         {blocks.map((block) => (
           <StandIn key={block.id} block={block} />
         ))}
@@ -188,12 +68,10 @@ const StandInRun = memo(
 );
 
 const StandIn = memo(function StandIn({ block }: { block: Block }) {
-  const { drawing, watcher } = useCanvasDrawing();
+  const { drawing } = useCanvasDrawing();
   const id = block.id;
-  const watch = useCallback((element: HTMLDivElement | null) => (element ? watcher.watch(element, id) : undefined), [watcher, id]);
   return (
     <div
-      ref={watch}
       className={STAND_IN_CLASS}
       id={`block-${id}`}
       data-block-id={id}

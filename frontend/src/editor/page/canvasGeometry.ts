@@ -27,6 +27,13 @@ function engineDividesRects(): boolean {
   return rectsDividedByZoom;
 }
 
+/** The scrolling canvas, its zoom layer and the layer's zoom factor. */
+export interface CanvasElements {
+  canvas: HTMLElement;
+  layer: HTMLElement;
+  zoom: number;
+}
+
 /** Converts between client pixels and the zoom layer's unzoomed coordinates. */
 export class CanvasGeometry {
   private readonly scale: number;
