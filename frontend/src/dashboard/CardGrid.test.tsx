@@ -5,6 +5,7 @@ import { folder, note } from '../library/fakeLibrary';
 import type { DashboardActions } from './useDashboardActions';
 import type { DropControl } from './dropTarget';
 import { cleanup, render } from '../testing/render';
+import { queuePreviewWork } from './previewQueue';
 import { SCROLL_AREA_CLASS } from './scrollRoot';
 
 afterEach(async () => {
@@ -89,6 +90,23 @@ describe('CardGrid windowing', () => {
     await untilDrawn(4 * 7);
     expect(ids()[0]).toBe(`n${398 * 4 - 2}`);
     expect(gridElement().style.paddingTop).toBe(`${398 * 286}px`);
+  });
+
+  it('takes no leaving row out while previews wait to be laid out', async () => {
+    const scrollTo = layOut();
+    await render(grid);
+    // Preview work that keeps the queue busy, a slice a frame, until let go.
+    let busy = true;
+    const work = () => {
+      if (busy) queuePreviewWork(work);
+    };
+    queuePreviewWork(work);
+    await scrollTo(286 * 400);
+    await act(() => new Promise((resolve) => setTimeout(resolve, 300)));
+    expect(ids()).toHaveLength(4 * 12);
+    busy = false;
+    await untilDrawn(4 * 7);
+    expect(ids()).toHaveLength(4 * 7);
   });
 
   it('gives the focus to the grid when the focused card scrolls out of the drawn rows', async () => {

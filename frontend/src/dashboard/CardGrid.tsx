@@ -13,6 +13,7 @@ import { emptyGridLine, folderCountText, isSearching, type Cards } from './gridC
 import { gridWindow, type GridLayout, type GridWindow } from './gridWindow';
 import { drawnRows, indexOfDrawn, nextLeavingRows, withoutFarthestRow, type DrawnRows, type LeavingRows } from './leavingRows';
 import { ImportIcon, NewNoteIcon } from './icons';
+import { hasPreviewWork } from './previewQueue';
 import { scrollRootOf } from './scrollRoot';
 import type { DashboardActions } from './useDashboardActions';
 
@@ -157,9 +158,12 @@ function useGridWindow(cards: Cards) {
   }, [show]);
 
   // Leaving rows go one per frame, each in the task right after a frame, so
-  // the frame that shows a jump's new rows pays for none of them.
+  // the frame that shows a jump's new rows pays for none of them; and only in
+  // a frame after which no preview is laid out (the queue runs its slices
+  // right after a frame too), so that no frame pays for both.
   useEffect(() => {
     if (!leaving) return;
+    let frame = 0;
     let timer: ReturnType<typeof setTimeout> | undefined;
     const takeOutOne = () => {
       const { window: shownWindow, leaving: kept } = current.current;
@@ -167,7 +171,11 @@ function useGridWindow(cards: Cards) {
       const rows = withoutFarthestRow(kept.rows, shownWindow);
       flushSync(() => show({ window: shownWindow, leaving: rows && { rows, list: kept.list } }));
     };
-    const frame = requestAnimationFrame(() => (timer = setTimeout(takeOutOne, 0)));
+    const onFrame = () => {
+      if (hasPreviewWork()) frame = requestAnimationFrame(onFrame);
+      else timer = setTimeout(takeOutOne, 0);
+    };
+    frame = requestAnimationFrame(onFrame);
     return () => {
       cancelAnimationFrame(frame);
       clearTimeout(timer);

@@ -1,5 +1,6 @@
 // After a jump (the new rows share no card with the old ones) the old rows
-// stay in the page for a while and go one row per frame: taking a screen of
+// stay in the page for a while and go one row per frame, once the previews
+// of the new rows are typeset (CardGrid.tsx): taking a screen of
 // cards out of the page, typeset previews and all, costs more than drawing the
 // new screen (the engine takes apart thousands of boxes), and both in the
 // frame that shows the new rows would hold the page for twice as long.

@@ -136,6 +136,9 @@ function continueAtOnce() {
   post();
 }
 
+/** Whether work is queued: a slice follows the next frame. */
+export const hasPreviewWork = (): boolean => queue.size > 0;
+
 /** Runs the work in a later slice, in the order queued; answers the function that withdraws it (and any rest it handed back). */
 export function queuePreviewWork(work: PreviewWork): () => void {
   const entry = { work };
