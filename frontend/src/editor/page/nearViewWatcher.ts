@@ -6,6 +6,7 @@
 import type { Block, BlockId } from '../model/types';
 import type { BlockDrawing } from './blockDrawing';
 import type { CanvasElements } from './canvasGeometry';
+import { oncePerFrame } from './oncePerFrame';
 import { NEAR_VIEW_MARGIN_PX, StandInRunWatch } from './standInRunWatch';
 import { blocksToUndraw, MAX_UNDRAWN_PER_FRAME, undrawMarginPx } from './undrawRules';
 
@@ -28,7 +29,6 @@ export class NearViewWatcher {
   /** Drawn top-level blocks by id, and those of them beyond the un-draw distance. */
   private readonly drawnElements = new Map<BlockId, Element>();
   private readonly far = new Set<BlockId>();
-  private passQueued = false;
 
   constructor(
     private readonly drawing: BlockDrawing,
@@ -89,14 +89,7 @@ export class NearViewWatcher {
     if (this.far.size > 0) this.queuePass();
   };
 
-  private queuePass() {
-    if (this.passQueued) return;
-    this.passQueued = true;
-    requestAnimationFrame(() => {
-      this.passQueued = false;
-      this.undrawFar();
-    });
-  }
+  private readonly queuePass = oncePerFrame(() => this.undrawFar());
 
   private undrawFar() {
     const policy = this.policy;

@@ -11,6 +11,7 @@ import { STAND_IN_CLASS } from '../context/scrollBlockIntoView';
 import type { BlockId } from '../model/types';
 import type { BlockDrawing } from './blockDrawing';
 import { CanvasGeometry, type CanvasElements } from './canvasGeometry';
+import { oncePerFrame } from './oncePerFrame';
 import { childrenWithin } from './runNearRange';
 
 /** How far beyond the visible part of the canvas blocks are drawn ahead, in pixels. */
@@ -27,7 +28,6 @@ export class StandInRunWatch {
   /** The canvas followed for scrolling and resizing, while some run may meet the near region. */
   private followed: HTMLElement | null = null;
   private resizeObserver: ResizeObserver | null = null;
-  private passQueued = false;
 
   constructor(
     private readonly drawing: BlockDrawing,
@@ -83,14 +83,7 @@ export class StandInRunWatch {
     this.pass();
   };
 
-  private readonly queuePass = () => {
-    if (this.passQueued) return;
-    this.passQueued = true;
-    requestAnimationFrame(() => {
-      this.passQueued = false;
-      this.pass();
-    });
-  };
+  private readonly queuePass = oncePerFrame(() => this.pass());
 
   private pass() {
     const elements = this.elements();
