@@ -211,7 +211,8 @@ async function rename(app: RunningApp, name: string): Promise<number> {
     };
     frame();
   }, name);
-  await browser.$('[role="dialog"]').waitForExist({ reverse: true });
+  // Looked for in the page: the driver's lookup can meet the dialog just as it is taken out, and fail as a stale element.
+  await browser.waitUntil(() => browser.execute(() => !document.querySelector('[role="dialog"]')));
   return ms;
 }
 

@@ -37,7 +37,8 @@ it('draws frames while a dialog opens over the dashboard', async () => {
     const withDialog = await framesInASecond(true);
     rounds.push([idle, withDialog]);
     await browser.keys('Escape');
-    await browser.$('[role="dialog"]').waitForExist({ reverse: true });
+    // Looked for in the page: the driver's lookup can meet the dialog as it is taken out, and fail as a stale element.
+    await browser.waitUntil(() => browser.execute(() => !document.querySelector('[role="dialog"]')));
   }
   for (const [idle, withDialog] of rounds) console.log(`dialog open: ${withDialog} frames in the first second (no dialog: ${idle})`);
   const worst = Math.min(...rounds.map(([, d]) => d));
