@@ -42,7 +42,7 @@ export function typesetPreviewInSteps(element: HTMLElement): (more: () => boolea
  * row where its offset did, but in the flow. (The boxes around the rows are
  * kept in the flow by the dashboard's stylesheet.)
  */
-export function putVerticalListsInFlow(root: ParentNode): void {
+function putVerticalListsInFlow(root: ParentNode): void {
   for (const list of root.querySelectorAll<HTMLElement>('.katex .vlist')) {
     let above = 0;
     for (const row of list.children) {
