@@ -227,42 +227,52 @@ describe('library dashboard', () => {
     await start((dirs) => {
       headless(dirs, 'CreateFile', ['Layers', null]);
       editLibrary(dirs, (lib) => {
-        lib.files[0].preview = '<p>$\\frac{n(n+1)}{2} + x^{2}_{k} + \\sum_{i=1}^{n} i + \\sqrt{\\frac{a}{b}}$</p>';
+        lib.files[0].preview =
+          '<p>$\\frac{n(n+1)}{2} + x^{2}_{k} + \\sum_{i=1}^{n} i + \\sqrt{\\frac{a}{b}}$</p>' +
+          '<p>$\\overbrace{a+b}^{n} \\xrightarrow{f} \\widehat{xyz} + \\cancel{y} + \\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$</p>';
       });
     });
     await b().$('.note-card-preview .katex').waitForExist();
     const drawn = await b().execute(() => {
-      const formula = document.querySelector<HTMLElement>('.note-card-preview .katex')!;
-      // The same formula with its rows offset as KaTeX makes them: each row's
-      // offset is the sum of the margins down to it.
-      const offset = formula.cloneNode(true) as HTMLElement;
-      for (const list of offset.querySelectorAll('.vlist')) {
-        let sum = 0;
-        for (const row of list.children as HTMLCollectionOf<HTMLElement>) {
-          sum += parseFloat(row.style.marginTop) || 0;
-          row.style.cssText += `;margin-top:0;position:relative;top:${sum}em`;
-        }
-      }
-      formula.after(offset);
       // Each measured from its base, a box that is not broken across lines.
       const glyphs = (root: HTMLElement) =>
-        [...root.querySelectorAll('.mord, .mbin, .mop, .frac-line')].map((element) => {
+        [...root.querySelectorAll('.mord, .mbin, .mop, .frac-line, svg')].map((element) => {
           const origin = element.closest('.katex-base')!.getBoundingClientRect();
           const box = element.getBoundingClientRect();
           return [box.left - origin.left, box.top - origin.top, box.width, box.height].map((v) => Math.round(v * 2) / 2);
         });
-      const result = {
-        positioned: [...formula.querySelectorAll('*')].filter((element) => getComputedStyle(element).position !== 'static').length,
-        inFlow: glyphs(formula),
-        offset: glyphs(offset),
-      };
-      offset.remove();
-      return result;
+      return [...document.querySelectorAll<HTMLElement>('.note-card-preview .katex')].map((formula) => {
+        // The same formula with the rows put in the flow offset back as
+        // KaTeX makes them: each row's offset is the sum of the margins down to it.
+        const offset = formula.cloneNode(true) as HTMLElement;
+        for (const list of offset.querySelectorAll('.vlist')) {
+          let sum = 0;
+          for (const row of list.children as HTMLCollectionOf<HTMLElement>) {
+            if (row.style.position !== 'static') continue;
+            sum += parseFloat(row.style.marginTop) || 0;
+            row.style.cssText += `;margin-top:0;position:relative;top:${sum}em`;
+          }
+        }
+        formula.after(offset);
+        // Lists that draw a line or a brace keep KaTeX's positions.
+        const rows = [...formula.querySelectorAll('.vlist > *')].filter((row) => !row.parentElement!.querySelector('svg'));
+        const result = {
+          rows: rows.length,
+          positioned: rows.filter((row) => getComputedStyle(row).position !== 'static').length,
+          inFlow: glyphs(formula),
+          offset: glyphs(offset),
+        };
+        offset.remove();
+        return result;
+      });
     });
-    expect(drawn.inFlow.length).toBeGreaterThan(10);
-    expect(drawn.inFlow).toEqual(drawn.offset);
-    // What stays positioned is the few boxes KaTeX shifts sideways or by a fixed amount, not the rows.
-    expect(drawn.positioned).toBeLessThan(5);
+    expect(drawn).toHaveLength(2);
+    for (const formula of drawn) {
+      expect(formula.rows).toBeGreaterThan(10);
+      expect(formula.positioned).toBe(0);
+      expect(formula.inFlow.length).toBeGreaterThan(10);
+      expect(formula.inFlow).toEqual(formula.offset);
+    }
   });
 
   it('imports a file chosen in the native dialog into the current folder', async (context) => {

@@ -40,10 +40,12 @@ export function typesetPreviewInSteps(element: HTMLElement): (more: () => boolea
  * are blocks of no height stacked at one place, so an offset can become a top
  * margin of its difference from the offset of the row before, which puts each
  * row where its offset did, but in the flow. (The boxes around the rows are
- * kept in the flow by the dashboard's stylesheet.)
+ * kept in the flow by the dashboard's stylesheet.) A list that draws a line
+ * or a brace keeps its rows positioned: its drawing is sized against the row.
  */
 function putVerticalListsInFlow(root: ParentNode): void {
   for (const list of root.querySelectorAll<HTMLElement>('.katex .vlist')) {
+    if (list.querySelector('svg')) continue;
     let above = 0;
     for (const row of list.children) {
       if (!(row instanceof HTMLElement)) continue;
