@@ -229,7 +229,8 @@ describe('library dashboard', () => {
       editLibrary(dirs, (lib) => {
         lib.files[0].preview =
           '<p>$\\frac{n(n+1)}{2} + x^{2}_{k} + \\sum_{i=1}^{n} i + \\sqrt{\\frac{a}{b}}$</p>' +
-          '<p>$\\overbrace{a+b}^{n} \\xrightarrow{f} \\widehat{xyz} + \\cancel{y} + \\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$</p>';
+          '<p>$\\overbrace{a+b}^{n} \\xrightarrow{f} \\widehat{xyz} + \\cancel{y} + \\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$</p>' +
+          '<p>$\\boxed{x} + \\vec{v} + \\overline{ab} + \\underbrace{c}_{m} + \\overleftarrow{AB} + \\sqrt[3]{x} + \\left(\\frac{1}{2}\\right)$</p>';
       });
     });
     await b().$('.note-card-preview .katex').waitForExist();
@@ -242,8 +243,13 @@ describe('library dashboard', () => {
           return [box.left - origin.left, box.top - origin.top, box.width, box.height].map((v) => Math.round(v * 2) / 2);
         });
       return [...document.querySelectorAll<HTMLElement>('.note-card-preview .katex')].map((formula) => {
-        // The same formula with the rows put in the flow offset back as
-        // KaTeX makes them: each row's offset is the sum of the margins down to it.
+        // The same formula as KaTeX makes it, outside the preview's rules, at
+        // the same size: the rows put in the flow are offset back, each by
+        // the sum of the margins down to it.
+        const preview = formula.closest<HTMLElement>('.note-card-preview')!;
+        const host = document.createElement('div');
+        host.style.cssText = `position:absolute;left:0;top:0;width:${preview.clientWidth}px;font-size:${getComputedStyle(preview).fontSize}`;
+        document.body.append(host);
         const offset = formula.cloneNode(true) as HTMLElement;
         for (const list of offset.querySelectorAll('.vlist')) {
           let sum = 0;
@@ -253,7 +259,7 @@ describe('library dashboard', () => {
             row.style.cssText += `;margin-top:0;position:relative;top:${sum}em`;
           }
         }
-        formula.after(offset);
+        host.append(offset);
         // Lists that draw a line or a brace keep KaTeX's positions.
         const rows = [...formula.querySelectorAll('.vlist > *')].filter((row) => !row.parentElement!.querySelector('svg'));
         const result = {
@@ -262,11 +268,11 @@ describe('library dashboard', () => {
           inFlow: glyphs(formula),
           offset: glyphs(offset),
         };
-        offset.remove();
+        host.remove();
         return result;
       });
     });
-    expect(drawn).toHaveLength(2);
+    expect(drawn).toHaveLength(3);
     for (const formula of drawn) {
       expect(formula.rows).toBeGreaterThan(10);
       expect(formula.positioned).toBe(0);
