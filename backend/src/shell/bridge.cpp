@@ -84,14 +84,14 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
   bridgeCallStarted();
   startBridgeCall(binding->backend, *std::move(call), [pending, parts = binding->parts](std::string answer) mutable {
     // Cut on the call's task; the main thread only files the parts.
-    std::vector<std::string> cut;
+    CutAnswer cut;
     if (answer.size() > AnswerParts::kPartBytes) {
-      cut = splitAtCharacters(answer, AnswerParts::kPartBytes);
+      cut = cutAnswer(answer, AnswerParts::kPartBytes);
       std::string().swap(answer);
     }
     postToMainThread([pending = std::move(pending), parts = std::move(parts), answer = std::move(answer),
                       cut = std::move(cut)]() mutable {
-      if (!cut.empty()) answer = parts->keep(std::move(cut));
+      if (!cut.parts.empty()) answer = parts->keep(std::move(cut.parts), cut.into);
       pending->send(answer);
       bridgeCallAnswered();
       afterBridgeAnswer();

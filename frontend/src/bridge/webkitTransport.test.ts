@@ -111,6 +111,30 @@ describe('createWebKitTransport', () => {
     ]);
   });
 
+  it('reads a list answer whose parts are texts of their own, its elements in order however the parts arrive', async () => {
+    const parts = ['{"success":true,"files":[{"name":"a"}],"folders":[]}', '[{"name":"b"},{"name":"c,]"}]', '[{"name":"d"}]'];
+    const { win } = shellWindow((message) => {
+      if (message.name !== 'AnswerPart') return '{"answerParts":{"id":3,"count":3,"into":"files"}}';
+      const index = message.args[1] as number;
+      return new Promise((resolve) => setTimeout(() => resolve(parts[index]), 10 * (3 - index)));
+    });
+    await expect(createWebKitTransport(win)!.call('GetLibrary', [])).resolves.toEqual({
+      success: true,
+      files: [{ name: 'a' }, { name: 'b' }, { name: 'c,]' }, { name: 'd' }],
+      folders: [],
+    });
+  });
+
+  it.each([
+    ['the first part has no such array', ['{"success":true}', '[1]']],
+    ['a later part is no array', ['{"files":[1]}', '{"files":[2]}']],
+  ])('rejects a list answer whose parts do not fit together: %s', async (_what, parts) => {
+    const { win } = shellWindow((message) =>
+      message.name === 'AnswerPart' ? parts[message.args[1] as number] : '{"answerParts":{"id":1,"count":2,"into":"files"}}',
+    );
+    await expect(createWebKitTransport(win)!.call('GetLibrary', [])).rejects.toThrow('The parts of an answer did not fit together');
+  });
+
   it('rejects a long answer whose part does not come as text', async () => {
     const { win } = shellWindow((message) => (message.name === 'AnswerPart' ? (message.args[1] === 0 ? '{"a":' : null) : '{"answerParts":{"id":1,"count":2}}'));
     await expect(createWebKitTransport(win)!.call('GetLibrary', [])).rejects.toThrow('An answer part did not arrive');

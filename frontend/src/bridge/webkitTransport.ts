@@ -22,16 +22,35 @@ type Listener = (data: unknown) => void;
 
 /**
  * A long answer (the library list of thousands of notes) comes in parts: the
- * call is answered {answerParts: {id, count}}, and each part is fetched with
- * this call while the shell sends the next, rather than all of it crossing in
- * one piece, copy after copy.
+ * call is answered {answerParts: {id, count, into?}}, and each part is
+ * fetched with this call while the shell sends the next, rather than all of
+ * it crossing in one piece, copy after copy. With `into`, each part is a JSON
+ * text of its own, read as it arrives: the first is the answer with only the
+ * first elements of its member `into`, and each later one an array of the
+ * elements that follow. Without, the parts are pieces of one text.
  */
 const ANSWER_PART_CALL = 'AnswerPart';
 
-function answerParts(answer: unknown): { id: number; count: number } | null {
+interface AnswerParts {
+  id: number;
+  count: number;
+  into: string | null;
+}
+
+function answerParts(answer: unknown): AnswerParts | null {
   if (typeof answer !== 'object' || answer === null || !('answerParts' in answer)) return null;
-  const { id, count } = (answer as { answerParts: { id?: unknown; count?: unknown } }).answerParts ?? {};
-  return typeof id === 'number' && typeof count === 'number' ? { id, count } : null;
+  const { id, count, into } = (answer as { answerParts: { id?: unknown; count?: unknown; into?: unknown } }).answerParts ?? {};
+  if (typeof id !== 'number' || typeof count !== 'number') return null;
+  return { id, count, into: typeof into === 'string' ? into : null };
+}
+
+/** The answer whose member `into` the later parts continue, with their elements appended in order. */
+function withElements(parts: unknown[], into: string): unknown {
+  const [first, ...later] = parts;
+  const array: unknown = typeof first === 'object' && first !== null ? (first as Record<string, unknown>)[into] : undefined;
+  if (!Array.isArray(array) || !later.every(Array.isArray)) throw new Error('The parts of an answer did not fit together');
+  (first as Record<string, unknown>)[into] = array.concat(...later);
+  return first;
 }
 
 /** How much of a call's new long strings one message carries: posting a few megabytes holds the page for a frame or more. */
@@ -87,11 +106,15 @@ export function createWebKitTransport(win: Window = window): BridgeTransport | n
         const parts = answerParts(answer);
         if (!parts) return answer;
         // All asked for at once: the shell sends them in order, one after the other.
-        const texts = await Promise.all(
-          Array.from({ length: parts.count }, (_, i) => handler.postMessage(bridgeMessage(token, ANSWER_PART_CALL, [parts.id, i]).text().text)),
+        const received = await Promise.all(
+          Array.from({ length: parts.count }, async (_, i) => {
+            const part = await handler.postMessage(bridgeMessage(token, ANSWER_PART_CALL, [parts.id, i]).text().text);
+            if (typeof part !== 'string') throw new Error('An answer part did not arrive');
+            // Read while the next part crosses: the page never reads the whole answer in one go.
+            return parts.into === null ? part : (JSON.parse(part) as unknown);
+          }),
         );
-        if (!texts.every((part) => typeof part === 'string')) throw new Error('An answer part did not arrive');
-        return JSON.parse(texts.join('')) as unknown;
+        return parts.into === null ? (JSON.parse(received.join('')) as unknown) : withElements(received, parts.into);
       };
       const { text, namesEarlierStrings } = message.text();
       const answer = await post(text);
