@@ -21,6 +21,8 @@ import { writeLargeLibrary } from '../largeLibrary';
 
 const SIZES = [1000, 10_000];
 const ROUNDS = 5;
+// The first screen varies by tens of milliseconds from one reload to the next; its median is taken over more.
+const FIRST_SCREEN_ROUNDS = 9;
 
 /** The resident memory of the app's web process, in MB: the one that shares the test's home folder. */
 function webProcessMegabytes(app: RunningApp): number {
@@ -257,7 +259,7 @@ it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
     try {
       const cards: number[] = [];
       const previews: number[] = [];
-      for (let i = 0; i < ROUNDS; i++) {
+      for (let i = 0; i < FIRST_SCREEN_ROUNDS; i++) {
         const [cardsAt, previewsAt] = await firstScreen(reloaded);
         cards.push(cardsAt);
         previews.push(previewsAt);
