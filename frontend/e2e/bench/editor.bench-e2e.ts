@@ -1,7 +1,8 @@
 // The editor page in WebKit, to the painted frame: opening a long note, the
-// cost of a keystroke in a paragraph of a long and of a short note beside a
-// plain editable element holding the same text, and the memory of the app
-// with an empty and with the long note open. A benchmark: it prints figures.
+// cost of a keystroke in a paragraph of a long and of a short note and in a
+// single field of 5,000 characters with 100 formulas, each beside a plain
+// editable element holding the same text, and the memory of the app with an
+// empty and with the long note open. A benchmark: it prints figures.
 
 import { readdirSync, readFileSync } from 'node:fs';
 import { afterAll, beforeAll, it } from 'vitest';
@@ -9,12 +10,14 @@ import { loadAverage, percentile, reportTickTimes, reportTimes, tickPercentile }
 import { doubleClickToEdit } from '../editMode';
 import { openNoteRoute, writeNote, type NoteFile } from '../editorPage';
 import { appBinary, launchApp, type RunningApp } from '../harness';
+import { fieldWithFormulas } from '../../src/editor/bench/fixtures';
 import { longNote } from './longNote';
 
 let app: RunningApp;
 let big: NoteFile & { editedId: number };
 let small: NoteFile & { editedId: number };
 let empty: NoteFile;
+let longField: NoteFile & { editedId: number };
 
 beforeAll(async () => {
   app = await launchApp({
@@ -24,6 +27,8 @@ beforeAll(async () => {
       const short = longNote(5); // 20 blocks
       small = { ...writeNote(dirs, 'Short', short.blocks), editedId: short.editedId };
       empty = writeNote(dirs, 'Empty', []);
+      const fieldBlock = { id: 1, type: 'paragraph', title: '', content: fieldWithFormulas(100, 5_000, 20), heading: 'paragraph', children: null };
+      longField = { ...writeNote(dirs, 'Field', [fieldBlock]), editedId: fieldBlock.id };
     },
   });
   await app.browser.$('.dashboard').waitForExist();
@@ -236,6 +241,7 @@ it('opens a 2,000-block note, holds it in memory, and types in it', async () => 
   await installKeyTimer();
   const long = await keystrokes(big, '2,000-block note', ' (target <= 1.5)');
   const short = await keystrokes(small, '20-block note');
+  await keystrokes(longField, 'field of 5,000 characters with 100 formulas', ' (target <= 1.5)');
   const growth = (at: (samples: number[], p: number) => number, p: number) => (at(long, p) / at(short, p)).toFixed(2);
   process.stdout.write(
     `bench editor keystroke, 2,000-block / 20-block note (target <= 1.2): median ${growth(percentile, 50)}x, p95 ${growth(percentile, 95)}x; ` +
