@@ -1,6 +1,7 @@
 #include "shell/answer_parts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mathloom {
 namespace {
@@ -13,10 +14,17 @@ struct MemberArray {
 };
 
 // Just past the string that starts at `at` (a '"'), or npos when it never ends.
+// Quotes are found with memchr (the previews are most of a library's bytes);
+// one is escaped when an odd number of backslashes comes before it.
 std::size_t stringEnd(std::string_view text, std::size_t at) {
-  for (std::size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] == '\\') ++i;
-    else if (text[i] == '"') return i + 1;
+  for (std::size_t from = at + 1; from < text.size();) {
+    const void* found = std::memchr(text.data() + from, '"', text.size() - from);
+    if (!found) break;
+    const std::size_t quote = static_cast<const char*>(found) - text.data();
+    std::size_t backslashes = 0;
+    while (quote - backslashes > at + 1 && text[quote - backslashes - 1] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return quote + 1;
+    from = quote + 1;
   }
   return std::string_view::npos;
 }

@@ -64,6 +64,8 @@ TEST(AnswerPartsTest, CutsAListAnswerBetweenTheElementsOfItsLargestArray) {
        R"("files")"},
       {"commas, brackets, quotes and backslashes inside strings", R"({"files":[)" + listOf(20, R"("a,]b\",[c\\","d\\\"e,")") + "]}",
        R"("files")"},
+      {"strings that end in an escaped backslash, before strings that start with a comma",
+       R"({"files":[)" + listOf(20, R"("a\\",",b")") + "]}", R"("files")"},
       {"arrays inside the elements are not cut", R"({"files":[)" + listOf(20, R"([1,[2,3],{"k":[4,5]}])") + "]}", R"("files")"},
       {"the larger of two arrays, its name as written",
        R"({"a":[1,2],"b\"c":[)" + listOf(30, "\"\xC3\xA9\xF0\x9F\x98\x80\"") + "]}", R"("b\"c")"},
