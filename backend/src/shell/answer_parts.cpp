@@ -90,7 +90,7 @@ std::vector<std::string> splitAtCharacters(std::string_view text, std::size_t pa
 CutAnswer cutAnswer(std::string_view text, std::size_t partBytes) {
   const auto array = largestMemberArray(text, std::max<std::size_t>(partBytes, 4));
   // Only worth it where the array is most of the answer: else the first part would be most of it.
-  if (!array || array->cuts.empty() || 2 * (array->close - array->open) < text.size())
+  if (!array || array->name.empty() || array->cuts.empty() || 2 * (array->close - array->open) < text.size())
     return {splitAtCharacters(text, partBytes), {}};
   CutAnswer cut{{}, std::string(array->name)};
   cut.parts.reserve(array->cuts.size() + 1);

@@ -74,6 +74,7 @@ TEST(AnswerPartsTest, CutsAListAnswerBetweenTheElementsOfItsLargestArray) {
       {"an array at the top", "[" + listOf(20, note) + "]", ""},
       {"one element longer than a part", R"({"files":[")" + std::string(200, 'x') + R"("]})", ""},
       {"not JSON to the end", R"({"files":[)" + listOf(20, note) + "]", ""},
+      {"an array where a member name should be", "{[" + listOf(20, note) + "]}", ""},
   };
   for (const auto& c : cases) {
     const CutAnswer cut = cutAnswer(c.text, 64);
