@@ -24,6 +24,15 @@ async function start(prepare?: (dirs: AppDirs) => void): Promise<RunningApp> {
   return app;
 }
 
+/** Starts with a library of one note whose stored preview is `preview`, as a damaged or hostile index may hold it. */
+const startWithOnePreview = (name: string, preview: string) =>
+  start((dirs) => {
+    headless(dirs, 'CreateFile', [name, null]);
+    editLibrary(dirs, (lib) => {
+      lib.files[0].preview = preview;
+    });
+  });
+
 /** Records the name and arguments of every bridge call the page makes from now on, and the names of those answered. */
 async function recordCalls() {
   await app!.browser.execute(() => {
@@ -199,14 +208,11 @@ describe('library dashboard', () => {
   });
 
   it('shows hostile previews as text only and still typesets their mathematics', async () => {
-    await start((dirs) => {
-      headless(dirs, 'CreateFile', ['Hostile', null]);
-      editLibrary(dirs, (lib) => {
-        lib.files[0].preview =
-          '<p>Area $\\pi r^2$</p><img src=x onerror="window.__ran = 1"><script>window.__ran = 2</script>' +
-          '<a href="javascript:window.__ran = 3">link</a><svg onload="window.__ran = 4"></svg>';
-      });
-    });
+    await startWithOnePreview(
+      'Hostile',
+      '<p>Area $\\pi r^2$</p><img src=x onerror="window.__ran = 1"><script>window.__ran = 2</script>' +
+        '<a href="javascript:window.__ran = 3">link</a><svg onload="window.__ran = 4"></svg>',
+    );
     const card = await b().$('.note-card');
     await card.$('.note-card-preview .katex').waitForExist();
     await brokenImageReported(b());
@@ -224,15 +230,12 @@ describe('library dashboard', () => {
   });
 
   it('draws a preview formula whose vertical lists are in the flow where KaTeX offsets them', async () => {
-    await start((dirs) => {
-      headless(dirs, 'CreateFile', ['Layers', null]);
-      editLibrary(dirs, (lib) => {
-        lib.files[0].preview =
-          '<p>$\\frac{n(n+1)}{2} + x^{2}_{k} + \\sum_{i=1}^{n} i + \\sqrt{\\frac{a}{b}}$</p>' +
-          '<p>$\\overbrace{a+b}^{n} \\xrightarrow{f} \\widehat{xyz} + \\cancel{y} + \\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$</p>' +
-          '<p>$\\boxed{x} + \\vec{v} + \\overline{ab} + \\underbrace{c}_{m} + \\overleftarrow{AB} + \\sqrt[3]{x} + \\left(\\frac{1}{2}\\right)$</p>';
-      });
-    });
+    await startWithOnePreview(
+      'Layers',
+      '<p>$\\frac{n(n+1)}{2} + x^{2}_{k} + \\sum_{i=1}^{n} i + \\sqrt{\\frac{a}{b}}$</p>' +
+        '<p>$\\overbrace{a+b}^{n} \\xrightarrow{f} \\widehat{xyz} + \\cancel{y} + \\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$</p>' +
+        '<p>$\\boxed{x} + \\vec{v} + \\overline{ab} + \\underbrace{c}_{m} + \\overleftarrow{AB} + \\sqrt[3]{x} + \\left(\\frac{1}{2}\\right)$</p>',
+    );
     await b().$('.note-card-preview .katex').waitForExist();
     const drawn = await b().execute(() => {
       // Each measured from its base, a box that is not broken across lines.

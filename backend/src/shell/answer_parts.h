@@ -16,7 +16,8 @@
 // "into":"<member>"}}: the first part is the answer with that member's array
 // holding only its first elements, and each later part is a JSON array of
 // the elements that follow, in order.
-// Main thread only (messages are read there).
+// AnswerParts is used on the main thread only (messages are read there);
+// the answers are cut on the call's task.
 
 #include <cstddef>
 #include <cstdint>
