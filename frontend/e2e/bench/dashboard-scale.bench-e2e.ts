@@ -297,8 +297,8 @@ it('dashboard at 1,000 and 10,000 notes in WebKit', async () => {
       const [steps, stepFrames, stepsWithout] = await travelToEnd(app, 'steps');
       console.log(
         `bench dashboard scroll to the end in steps of ${STEP_CARDS} cards, ${notes} notes: ${(steps / 1000).toFixed(2)} s ` +
-          `to the last card painted (target <= 10 s at 10000), ${stepFrames} frames, ${stepsWithout} of them without their cards ` +
-          `(load average ${loadAverage()})`,
+          `to the last card painted (target <= 10 s at 10000), ${stepFrames} frames, ${(steps / stepFrames).toFixed(1)} ms a frame ` +
+          `against an idle frame of ${frame.toFixed(1)} ms, ${stepsWithout} of them without their cards (load average ${loadAverage()})`,
       );
       const [drag, dragFrames, withoutCards] = await travelToEnd(app, 'drag');
       console.log(
